@@ -1,0 +1,26 @@
+# Set-up in two commands: `make run` and `make test` install what is missing, build, then run.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+FILE ?=
+
+.PHONY: deps build run test bench clean
+
+deps:
+	@./scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# make run FILE=path/to/page.html opens that file at start.
+run: build
+	./scripts/run.sh $(if $(FILE),"$(FILE)")
+
+test: build
+	./scripts/test.sh $(BUILD_DIR)
+
+bench: build
+	./scripts/bench.sh $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR)

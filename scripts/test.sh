@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs the whole suite: unit and widget tests offscreen, end-to-end tests on a virtual X display.
+set -euo pipefail
+build=${1:-build}
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+export QT_QPA_PLATFORM=offscreen
+cd "$build"
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j 2 --timeout 300
+fi
+exec ctest --output-on-failure -j 2 --timeout 300

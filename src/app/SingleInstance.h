@@ -1,0 +1,26 @@
+// The single-instance hand-off of a start. A start that finds a running instance hands its file
+// (or a request to flash) to it through the settings store and ends; otherwise it registers itself.
+// The test and the registration run under a lock file, so simultaneous starts leave one instance.
+#pragma once
+
+#include <QString>
+#include <chrono>
+
+class SettingsStore;
+
+enum class StartRole {
+    First,        // no instance runs: this process registered itself as the running one
+    HandedOver,   // a running instance takes the file (or the flash request)
+    NotHandedOver // a running instance was too busy to take the file in time
+};
+
+struct HandOffTimeouts {
+    std::chrono::milliseconds lock{30000};     // waiting for the starts before this one
+    std::chrono::milliseconds fileSlot{5000};  // waiting for the running instance to take the last file
+};
+
+StartRole ClaimInstance(SettingsStore &store, const QString &commandLine, HandOffTimeouts timeouts = {});
+
+// The command-line text: the arguments joined by blanks, a relative path made absolute against the
+// folder the program was started from.
+QString CommandLineText(const QStringList &arguments, const QString &startFolder);

@@ -1,0 +1,12 @@
+// The Edit menu's commands on a text box, shared by the editor window and the main window's
+// toolbar: Cut, Copy, Paste, Undo and Select All.
+#pragma once
+
+class TextBox;
+
+void Cut(TextBox *text);
+void Copy(TextBox *text);
+// Replaces the selection with the clipboard's text; with no text there, the selection is deleted.
+void Paste(TextBox *text);
+void Undo(TextBox *text);
+void SelectAll(TextBox *text);

@@ -1,0 +1,70 @@
+#include "editor/EditorStatusBar.h"
+
+#include "platform/LockKeys.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QMimeData>
+
+EditorStatusBar::EditorStatusBar(QWidget *parent) : QStatusBar(parent)
+{
+    setObjectName(QStringLiteral("StatusBar"));
+    setSizeGripEnabled(false);
+    const QString texts[3] = {QStringLiteral("Line 1"), QStringLiteral("CAPS"), QStringLiteral("NUM")};
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(texts[i], this);
+        m_panels[i]->setObjectName(QStringLiteral("panel%1").arg(i + 1));
+        m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        m_panels[i]->setMargin(1);
+        m_panels[i]->installEventFilter(this);
+        if (i == 0)
+            addWidget(m_panels[i], 1);
+        else
+            addPermanentWidget(m_panels[i]);
+    }
+    setAcceptDrops(true);
+    refreshLockStates();
+}
+
+void EditorStatusBar::setLineText(const QString &text)
+{
+    if (m_panels[0]->text() != text)
+        m_panels[0]->setText(text);
+}
+
+QString EditorStatusBar::lineText() const { return m_panels[0]->text(); }
+
+QLabel *EditorStatusBar::panel(int number) const { return number >= 1 && number <= 3 ? m_panels[number - 1] : nullptr; }
+
+void EditorStatusBar::refreshLockStates()
+{
+    const LockKeys::State state = LockKeys::current();
+    m_panels[1]->setEnabled(state.capsLock);
+    m_panels[2]->setEnabled(state.numLock);
+}
+
+bool EditorStatusBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (int i = 0; i < 3; ++i)
+            if (watched == m_panels[i])
+                Q_EMIT panelDoubleClicked(i + 1);
+    }
+    return QStatusBar::eventFilter(watched, event);
+}
+
+void EditorStatusBar::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void EditorStatusBar::dropEvent(QDropEvent *event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+        Q_EMIT filesDropped(event->mimeData()->urls());
+    }
+}

@@ -1,0 +1,32 @@
+// The editor window's status bar: panel 1 shows the caret's line, panels 2 and 3 the Caps Lock
+// and Num Lock states. A double-click on a panel is reported with the panel's number.
+#pragma once
+
+#include <QStatusBar>
+#include <QUrl>
+
+class QLabel;
+
+class EditorStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit EditorStatusBar(QWidget *parent = nullptr);
+
+    void setLineText(const QString &text);
+    QString lineText() const;
+    // Reads the lock states from the display server; the indicators grey out when off.
+    void refreshLockStates();
+    QLabel *panel(int number) const;
+
+Q_SIGNALS:
+    void panelDoubleClicked(int number);
+    void filesDropped(const QList<QUrl> &files);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    QLabel *m_panels[3];
+};

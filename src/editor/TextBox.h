@@ -1,0 +1,56 @@
+// The editor's text box Text1, on QScintilla in 8-bit mode with CR LF line ends. The only class
+// that speaks QScintilla's messages. Whatever enters it from outside (typing, paste, drops,
+// generated markup) is made CR LF and 8-bit here, once; text is read and written by length so
+// that NUL bytes survive.
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QUrl>
+
+class TextBox : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget *parent = nullptr);
+
+    QByteArray bytes() const;           // the whole text, one byte per character
+    QString allText() const;            // the same as characters 0 to 255
+    void setAllBytes(const QByteArray &bytes);
+    int textLength() const;
+
+    int selStart() const;
+    int selLength() const;
+    QString selText() const;
+    // Replaces the selection (inserts at the caret when empty); the caret ends behind the text.
+    void replaceSelection(const QString &text);
+    void setSelStart(int position);     // empties the selection
+    void setSelLength(int length);      // selects from the selection start
+
+    bool canUndo() const;
+    void undo() override;
+    void emptyUndoBuffer();
+    int lineFromPosition(int position) const;  // zero-based
+    int caretLine() const;                      // zero-based line of the selection start
+
+    // Keys the window's menus own; the text box must not take them for its own commands.
+    void releaseKeys(const QList<QKeySequence> &keys);
+
+    void paste() override;
+
+Q_SIGNALS:
+    void filesDropped(const QList<QUrl> &files);
+    void keyPressed();
+    void mouseClicked();
+    void focusGained();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+};

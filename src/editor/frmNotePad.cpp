@@ -1,0 +1,261 @@
+#include "editor/frmNotePad.h"
+
+#include "app/SettingsStore.h"
+#include "app/frmAbout.h"
+#include "app/frmMDI.h"
+#include "documents/DocumentCommands.h"
+#include "documents/RecentFiles.h"
+#include "editor/EditCommands.h"
+#include "editor/EditorLayout.h"
+#include "editor/EditorStatusBar.h"
+#include "editor/GoToLine.h"
+#include "editor/TaggedTimer.h"
+#include "editor/TextBox.h"
+#include "editor/ViewPage.h"
+#include "platform/Prompter.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QResizeEvent>
+#include <QWebEngineView>
+
+frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent), m_program(program)
+{
+    setObjectName(QStringLiteral("frmNotePad"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Untitled"));
+    setAcceptDrops(true);
+    if (program.mdi)
+        setWindowIcon(program.mdi->windowIcon());
+
+    // The client holds the panes at places of their own; the status bar sits along its bottom.
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->installEventFilter(this);
+    setWidget(m_client);
+
+    browser = new QWebEngineView(m_client);
+    browser->setObjectName(QStringLiteral("browser"));
+    Text1 = new TextBox(m_client);
+    Text1->raise(); // the text box lies above the browser
+    StatusBar = new EditorStatusBar(m_client);
+
+    tmrUpdate = new TaggedTimer(this);
+    tmrUpdate->setObjectName(QStringLiteral("tmrUpdate"));
+    tmrUpdate->setInterval(200);
+    tmrLine = new TaggedTimer(this);
+    tmrLine->setObjectName(QStringLiteral("tmrLine"));
+    tmrLine->setInterval(10);
+
+    createMenus();
+
+    connect(Text1, &QsciScintilla::textChanged, this, &frmNotePad::onTextChanged);
+    connect(Text1, &TextBox::keyPressed, this, [this] {
+        tmrLine->setEnabled(true);
+        StatusBar->refreshLockStates();
+    });
+    connect(Text1, &TextBox::mouseClicked, this, [this] { tmrLine->setEnabled(true); });
+    connect(Text1, &TextBox::focusGained, this, &frmNotePad::layoutPanes);
+    connect(tmrLine, &QTimer::timeout, this, &frmNotePad::updateLinePanel);
+    connect(StatusBar, &EditorStatusBar::panelDoubleClicked, this, &frmNotePad::goToLine);
+
+    auto openDropped = [this](const QList<QUrl> &files) { OpenDroppedFiles(m_program, files); };
+    connect(Text1, &TextBox::filesDropped, this, openDropped);
+    connect(this, &frmNotePad::filesDropped, this, openDropped);
+    connect(StatusBar, &EditorStatusBar::filesDropped, this, openDropped);
+
+    // Load: the next preview update navigates; the preview runs unless the mode is "None".
+    tmrUpdate->Tag = QStringLiteral("1");
+    tmrUpdate->setEnabled(m_program.settings.previewEnabled());
+    Text1->emptyUndoBuffer();
+}
+
+frmNotePad::~frmNotePad() = default;
+
+QAction *frmNotePad::action(const QString &objectName) const
+{
+    for (QMenu *menu : m_menus)
+        for (QAction *a : menu->findChildren<QAction *>(objectName))
+            return a;
+    return nullptr;
+}
+
+void frmNotePad::createMenus()
+{
+    QList<QKeySequence> ownKeys;
+    auto addItem = [&](QMenu *menu, const char *name, const QString &caption, const QKeySequence &key,
+                       auto &&command) {
+        QAction *a = new QAction(caption, menu);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(key);
+        if (!key.isEmpty())
+            ownKeys.append(key);
+        connect(a, &QAction::triggered, this, command);
+        menu->addAction(a);
+        return a;
+    };
+    auto newMenu = [&](const char *name, const QString &caption) {
+        QMenu *menu = new QMenu(caption, this);
+        menu->setObjectName(QLatin1String(name));
+        m_menus.append(menu);
+        return menu;
+    };
+    auto none = [] {};
+    Program &p = m_program;
+
+    QMenu *file = newMenu("mnuFile", QStringLiteral("&File"));
+    addItem(file, "mnuFileNew", QStringLiteral("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N), [&p] { NewDocument(p); });
+    addItem(file, "mnuFileOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), [&p] { ShowOpenDialog(p); });
+    addItem(file, "mnuFileClose", QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { close(); });
+    addItem(file, "mnuFileSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [&p] { SaveDocument(p); });
+    addItem(file, "mnuFileSaveAs", QStringLiteral("Save &As..."), QKeySequence(), [&p] { SaveDocumentAs(p); });
+    file->addSeparator();
+    addItem(file, "mnuFileAbout", QStringLiteral("&About Tagsmith..."), QKeySequence(), [this] { frmAbout::showModal(this); });
+    file->addSeparator();
+    addItem(file, "mnuFileExit", QStringLiteral("E&xit"), QKeySequence(), [&p] {
+        if (p.mdi)
+            p.mdi->close();
+    });
+    m_recentFiles = new RecentFileItems(file, [&p](const QString &path) { OpenDocument(p, path); });
+
+    m_editMenu = newMenu("mnuEdit", QStringLiteral("&Edit"));
+    QAction *undo = nullptr;
+    addItem(m_editMenu, "mnuEditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { Cut(Text1); });
+    addItem(m_editMenu, "mnuEditCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Copy(Text1); });
+    addItem(m_editMenu, "mnuEditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { Paste(Text1); });
+    m_editMenu->addSeparator();
+    undo = addItem(m_editMenu, "mnuEditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo(Text1); });
+    m_editMenu->addSeparator();
+    addItem(m_editMenu, "mnuEditFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), none);
+    addItem(m_editMenu, "mnuEditFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3), none);
+    addItem(m_editMenu, "mnuEditReplace", QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_R), none);
+    m_editMenu->addSeparator();
+    addItem(m_editMenu, "mnuEditSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { SelectAll(Text1); });
+    // Undo is enabled exactly when there is something to undo, checked as the menu opens.
+    connect(m_editMenu, &QMenu::aboutToShow, this, [this, undo] { undo->setEnabled(Text1->canUndo()); });
+    connect(m_editMenu, &QMenu::aboutToHide, this, [undo] { undo->setEnabled(true); });
+
+    QMenu *html = newMenu("mnuInsert", QStringLiteral("&HTML"));
+    addItem(html, "mnuInsertLink", QStringLiteral("&Hyperlink"), QKeySequence(Qt::CTRL | Qt::Key_H), none);
+    addItem(html, "mnuInsertImage", QStringLiteral("&Image"), QKeySequence(Qt::CTRL | Qt::Key_I), none);
+    addItem(html, "mnuInsertTable", QStringLiteral("&Table..."), QKeySequence(), none);
+    addItem(html, "mnuInsertSound", QStringLiteral("&Sound..."), QKeySequence(), none);
+    addItem(html, "mnuInsertColor", QStringLiteral("&Color..."), QKeySequence(), none);
+    addItem(html, "mnuInsertSSI", QStringLiteral("S&erver-Side Include"), QKeySequence(), none);
+    addItem(html, "mnuInsertApplet", QStringLiteral("&Java Applet..."), QKeySequence(), none);
+
+    newMenu("mnuJSP", QStringLiteral("&JSP"));
+
+    QMenu *tools = newMenu("mnuTools", QStringLiteral("&Tools"));
+    addItem(tools, "mnuToolsViewPage", QStringLiteral("&View Page..."), QKeySequence(), none);
+    addItem(tools, "mnuToolsOptions", QStringLiteral("&Options..."), QKeySequence(), [&p] {
+        if (p.mdi)
+            p.mdi->showOptions();
+    });
+
+    m_windowMenu = newMenu("mnuWindow", QStringLiteral("&Window"));
+    addItem(m_windowMenu, "mnuWindowCascade", QStringLiteral("&Cascade"), QKeySequence(), [&p] {
+        if (p.mdi)
+            p.mdi->arrange(0);
+    });
+    addItem(m_windowMenu, "mnuWindowTile", QStringLiteral("&Tile"), QKeySequence(), [&p] {
+        if (p.mdi)
+            p.mdi->arrange(1);
+    });
+    addItem(m_windowMenu, "mnuWindowArrange", QStringLiteral("&Arrange Icons"), QKeySequence(), [&p] {
+        if (p.mdi)
+            p.mdi->arrange(3);
+    });
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
+        if (m_program.mdi)
+            m_program.mdi->fillWindowList(m_windowMenu);
+    });
+
+    // The menus' own keys are theirs; QScintilla must not take them for its commands.
+    Text1->releaseKeys(ownKeys);
+}
+
+void frmNotePad::layoutPanes()
+{
+    const double W = m_client->width();
+    const double H = m_client->height() - StatusBar->height();
+    const PaneGeometry g = LayoutPanes(m_program.settings.splitScreenText(), W, H);
+    // A negative size (a tiny or minimised window) leaves the pane where it was.
+    auto place = [](QWidget *w, const std::optional<QRectF> &r) {
+        if (r && r->width() >= 0 && r->height() >= 0)
+            w->setGeometry(r->toRect());
+    };
+    place(Text1, g.text);
+    place(browser, g.browser);
+}
+
+void frmNotePad::closeApproved() { m_closeApproved = true; }
+
+void frmNotePad::updateLinePanel() { StatusBar->setLineText(QStringLiteral("Line %1").arg(Text1->caretLine() + 1)); }
+
+void frmNotePad::onTextChanged()
+{
+    m_program.documents.state(slot()).IsModified = true;
+    CloseViewPage(m_program);
+    if (m_program.settings.previewEnabled())
+        tmrUpdate->setEnabled(true);
+}
+
+void frmNotePad::goToLine(int panel)
+{
+    if (panel != 1)
+        return;
+    const QString answer = m_program.prompter.inputBox(QStringLiteral("Go to Line #:"), QStringLiteral("Go To..."));
+    const auto position = GoToLinePosition(Text1->allText(), answer);
+    if (!position)
+        return;
+    Text1->setSelStart(*position);
+    Text1->ensureCursorVisible();
+    updateLinePanel();
+}
+
+void frmNotePad::closeEvent(QCloseEvent *event)
+{
+    if (!m_closeApproved && !CloseRequest(m_program, this)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted())
+        DocumentClosed(m_program, slot(), caption());
+}
+
+void frmNotePad::focusInEvent(QFocusEvent *event)
+{
+    QMdiSubWindow::focusInEvent(event);
+    Text1->setFocus();
+}
+
+void frmNotePad::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void frmNotePad::dropEvent(QDropEvent *event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+        Q_EMIT filesDropped(event->mimeData()->urls());
+    }
+}
+
+bool frmNotePad::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize) {
+        const QSize size = m_client->size();
+        const int barHeight = StatusBar->sizeHint().height();
+        StatusBar->setGeometry(0, size.height() - barHeight, size.width(), barHeight);
+        layoutPanes();
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}

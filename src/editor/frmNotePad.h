@@ -1,0 +1,79 @@
+// The editor window of one document: the text box Text1 and, beside or below it, the preview
+// browser; its status bar, its two timers, and the menu bar the main window shows while it is active.
+// Document commands live in documents/, markup in markup/, search in search/: this window calls them.
+#pragma once
+
+#include "app/Program.h"
+
+#include <QList>
+#include <QMdiSubWindow>
+#include <QUrl>
+
+class TextBox;
+class TaggedTimer;
+class EditorStatusBar;
+class QMenu;
+class QAction;
+class QWebEngineView;
+class RecentFileItems;
+
+class frmNotePad : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit frmNotePad(Program &program, QWidget *parent = nullptr);
+    ~frmNotePad() override;
+
+    // The slot number as decimal text; the document table indexes by it.
+    QString Tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+    int slot() const { return m_tag.toInt(); }
+
+    // The caption is the document's name: "Untitled:n" or the full path.
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+    // A document has a file path exactly when its caption contains ".".
+    bool hasPath() const { return caption().contains(QLatin1Char('.')); }
+
+    TextBox *Text1 = nullptr;
+    QWebEngineView *browser = nullptr;   // the preview pane
+    EditorStatusBar *StatusBar = nullptr;
+    TaggedTimer *tmrUpdate = nullptr;     // preview updates
+    TaggedTimer *tmrLine = nullptr;       // the line panel
+
+    // The menus the main window shows while this window is active, in menu-bar order.
+    const QList<QMenu *> &menus() const { return m_menus; }
+    RecentFileItems *recentFiles() const { return m_recentFiles; }
+    QAction *action(const QString &objectName) const;
+
+    // Places the text box and the preview for the stored preview mode.
+    void layoutPanes();
+    // Marks the document closed without asking again (the main window asked already).
+    void closeApproved();
+
+    // Updates the line panel from the caret.
+    void updateLinePanel();
+
+Q_SIGNALS:
+    void filesDropped(const QList<QUrl> &files);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createMenus();
+    void onTextChanged();
+    void goToLine(int panel);
+
+    Program &m_program;
+    QString m_tag;
+    QWidget *m_client = nullptr;
+    QList<QMenu *> m_menus;
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_windowMenu = nullptr;
+    RecentFileItems *m_recentFiles = nullptr;
+    bool m_closeApproved = false;
+};

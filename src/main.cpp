@@ -1,0 +1,4 @@
+// Tagsmith: a desktop editor for hand-written web pages.
+#include "app/Application.h"
+
+int main(int argc, char **argv) { return RunTagsmith(argc, argv); }

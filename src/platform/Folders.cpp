@@ -1,0 +1,42 @@
+#include "platform/Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+QString Folders::configFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tagsmith");
+}
+
+QString Folders::tempFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Tagsmith/temp");
+}
+
+QString Folders::homeFolder() { return QDir::homePath(); }
+
+QString Folders::folderOf(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+QString Folders::fileNameOf(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+bool Folders::createTempFolder()
+{
+    const QString temp = tempFolder();
+    if (QDir(temp).exists())
+        return false;
+    if (!QDir().mkpath(temp))
+        return false;
+    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+
+bool Folders::removeTempFolder() { return QDir().rmdir(tempFolder()); }

@@ -1,0 +1,19 @@
+// Where the program keeps its files on this system: settings, the temporary preview folder, and
+// the user's home folder that stands in for the default folder.
+#pragma once
+
+#include <QString>
+
+namespace Folders {
+QString configFolder();  // $XDG_CONFIG_HOME/Tagsmith
+QString tempFolder();    // $XDG_CACHE_HOME/Tagsmith/temp
+QString homeFolder();
+// The folder part of a path up to and including its last "/" (empty when it has none).
+QString folderOf(const QString &path);
+// The part of a path after its last "/" (the whole path when it has none).
+QString fileNameOf(const QString &path);
+// Creates the temporary folder, owner-only. False when it could not be created or already existed.
+bool createTempFolder();
+// Removes the temporary folder when it is empty.
+bool removeTempFolder();
+} // namespace Folders

@@ -1,0 +1,74 @@
+#include "platform/QtPrompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+QWidget *dialogParent() { return QApplication::activeWindow(); }
+
+QString startPath(const FileDialogRequest &r)
+{
+    if (r.folder.isEmpty())
+        return r.fileName;
+    return r.folder.endsWith(QLatin1Char('/')) ? r.folder + r.fileName : r.folder + QLatin1Char('/') + r.fileName;
+}
+} // namespace
+
+Answer QtPrompter::message(const QString &text, Buttons buttons, Icon icon)
+{
+    QMessageBox box(dialogParent());
+    box.setWindowTitle(QStringLiteral("Tagsmith"));
+    box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box.setIcon(icon == Icon::Question      ? QMessageBox::Question
+                : icon == Icon::Exclamation ? QMessageBox::Warning
+                                            : QMessageBox::NoIcon);
+    switch (buttons) {
+    case Buttons::OK:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        // The close box of a Yes/No/Cancel box counts as Cancel; of an OK box as OK.
+        return buttons == Buttons::OK ? Answer::OK : buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+}
+
+QString QtPrompter::inputBox(const QString &prompt, const QString &title)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(dialogParent(), title, prompt, QLineEdit::Normal, QString(), &ok);
+    return ok ? answer : QString();
+}
+
+std::optional<QString> QtPrompter::openFile(const FileDialogRequest &request)
+{
+    const QString path = QFileDialog::getOpenFileName(dialogParent(), request.caption, startPath(request), request.filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtPrompter::saveFile(const FileDialogRequest &request)
+{
+    // The program asks its own replace question, so the dialog must not ask one of its own.
+    const QString path = QFileDialog::getSaveFileName(dialogParent(), request.caption, startPath(request), request.filter,
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
