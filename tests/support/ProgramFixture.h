@@ -1,0 +1,72 @@
+// A fresh program for each test: its own settings file, temporary and default folders, a scripted
+// prompter and, when asked for, the main window.
+#pragma once
+
+#include "ScriptedPrompter.h"
+
+#include "app/Program.h"
+#include "app/SettingsStore.h"
+#include "app/frmMDI.h"
+#include "editor/TextBox.h"
+#include "editor/frmNotePad.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+        store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("config/Tagsmith/Tagsmith.ini")));
+        // The default folder is the test's own, so nothing reaches the real home folder.
+        store->StoreSetting(Key::Settings, Key::DefaultDirectory, dir.path());
+        program = std::make_unique<Program>(*store, prompts);
+    }
+    void TearDown() override
+    {
+        mdi.reset();
+        program.reset();
+    }
+
+    frmMDI &mainWindow()
+    {
+        if (!mdi)
+            mdi = std::make_unique<frmMDI>(*program);
+        return *mdi;
+    }
+    frmNotePad *active() { return mainWindow().activeEditor(); }
+
+    // A file in the test's folder with exactly these bytes.
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static void processEvents(int times = 3)
+    {
+        for (int i = 0; i < times; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompts;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<frmMDI> mdi;
+};

@@ -1,0 +1,56 @@
+// A Prompter that answers from a script and records every question, so tests can check the exact
+// text, buttons and icon the program asked with.
+#pragma once
+
+#include "platform/Prompter.h"
+
+#include <QList>
+#include <QQueue>
+
+struct Asked {
+    enum Kind { Message, Input, Open, Save } kind;
+    QString text;          // message text, input prompt, or the dialog's proposed file name
+    Buttons buttons = Buttons::OK;
+    Icon icon = Icon::None;
+    QString title;         // input box title
+    QString folder;        // file dialogs: start folder
+};
+
+class ScriptedPrompter : public Prompter {
+public:
+    QQueue<Answer> answers;                        // message boxes; OK or Cancel when the queue runs dry
+    QQueue<QString> inputs;                        // input boxes; "" (cancel) when dry
+    QQueue<std::optional<QString>> files;          // file dialogs; cancelled when dry
+    QList<Asked> asked;
+
+    Answer message(const QString &text, Buttons buttons, Icon icon) override
+    {
+        asked.append({Asked::Message, text, buttons, icon, {}, {}});
+        if (!answers.isEmpty())
+            return answers.dequeue();
+        return buttons == Buttons::OK ? Answer::OK : Answer::Cancel;
+    }
+    QString inputBox(const QString &prompt, const QString &title) override
+    {
+        asked.append({Asked::Input, prompt, Buttons::OK, Icon::None, title, {}});
+        return inputs.isEmpty() ? QString() : inputs.dequeue();
+    }
+    std::optional<QString> openFile(const FileDialogRequest &r) override { return file(Asked::Open, r); }
+    std::optional<QString> saveFile(const FileDialogRequest &r) override { return file(Asked::Save, r); }
+
+    QList<Asked> messages() const
+    {
+        QList<Asked> result;
+        for (const Asked &a : asked)
+            if (a.kind == Asked::Message)
+                result.append(a);
+        return result;
+    }
+
+private:
+    std::optional<QString> file(Asked::Kind kind, const FileDialogRequest &r)
+    {
+        asked.append({kind, r.fileName, Buttons::OK, Icon::None, r.caption, r.folder});
+        return files.isEmpty() ? std::nullopt : files.dequeue();
+    }
+};
