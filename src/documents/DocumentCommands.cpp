@@ -10,12 +10,12 @@
 #include "editor/frmNotePad.h"
 #include "platform/Folders.h"
 #include "platform/Prompter.h"
+#include "platform/SafeWrite.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 frmNotePad *activeWindow(Program &program) { return program.mdi ? program.mdi->activeEditor() : nullptr; }
@@ -191,12 +191,7 @@ bool WriteDocument(Program &program, const QString &path)
     QString failure;
     {
         BusyCursor busy;
-        // The old file is replaced only once every byte of the new one is on disk.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            failure = file.errorString();
-        else if (file.write(LineBreaks::ToFile(a->Text1->bytes())) < 0 || !file.commit())
-            failure = file.errorString();
+        failure = WriteWholeFile(path, LineBreaks::ToFile(a->Text1->bytes()));
     }
     if (!failure.isEmpty()) {
         program.prompter.message(failure, Buttons::OK, Icon::Exclamation);

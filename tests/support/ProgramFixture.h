@@ -7,6 +7,7 @@
 #include "app/Program.h"
 #include "app/SettingsStore.h"
 #include "app/frmMDI.h"
+#include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
 
@@ -38,8 +39,12 @@ protected:
 
     frmMDI &mainWindow()
     {
-        if (!mdi)
+        if (!mdi) {
             mdi = std::make_unique<frmMDI>(*program);
+            mdi->show();
+            mdi->activateWindow();
+            processEvents();
+        }
         return *mdi;
     }
     frmNotePad *active() { return mainWindow().activeEditor(); }

@@ -5,7 +5,7 @@
 #include "platform/Prompter.h"
 
 #include <QList>
-#include <QQueue>
+
 
 struct Asked {
     enum Kind { Message, Input, Open, Save } kind;
@@ -18,22 +18,22 @@ struct Asked {
 
 class ScriptedPrompter : public Prompter {
 public:
-    QQueue<Answer> answers;                        // message boxes; OK or Cancel when the queue runs dry
-    QQueue<QString> inputs;                        // input boxes; "" (cancel) when dry
-    QQueue<std::optional<QString>> files;          // file dialogs; cancelled when dry
+    QList<Answer> answers;                        // message boxes; OK or Cancel when the queue runs dry
+    QList<QString> inputs;                        // input boxes; "" (cancel) when dry
+    QList<std::optional<QString>> files;          // file dialogs; cancelled when dry
     QList<Asked> asked;
 
     Answer message(const QString &text, Buttons buttons, Icon icon) override
     {
         asked.append({Asked::Message, text, buttons, icon, {}, {}});
         if (!answers.isEmpty())
-            return answers.dequeue();
+            return answers.takeFirst();
         return buttons == Buttons::OK ? Answer::OK : Answer::Cancel;
     }
     QString inputBox(const QString &prompt, const QString &title) override
     {
         asked.append({Asked::Input, prompt, Buttons::OK, Icon::None, title, {}});
-        return inputs.isEmpty() ? QString() : inputs.dequeue();
+        return inputs.isEmpty() ? QString() : inputs.takeFirst();
     }
     std::optional<QString> openFile(const FileDialogRequest &r) override { return file(Asked::Open, r); }
     std::optional<QString> saveFile(const FileDialogRequest &r) override { return file(Asked::Save, r); }
@@ -51,6 +51,6 @@ private:
     std::optional<QString> file(Asked::Kind kind, const FileDialogRequest &r)
     {
         asked.append({kind, r.fileName, Buttons::OK, Icon::None, r.caption, r.folder});
-        return files.isEmpty() ? std::nullopt : files.dequeue();
+        return files.isEmpty() ? std::nullopt : files.takeFirst();
     }
 };

@@ -1,0 +1,8 @@
+// Writing a whole file so that the old one is replaced only once every new byte is on disk.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The system's reason when the file could not be written in full; empty on success.
+QString WriteWholeFile(const QString &path, const QByteArray &bytes);
