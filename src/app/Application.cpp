@@ -7,6 +7,7 @@
 #include "app/frmMDI.h"
 #include "app/frmSplash.h"
 #include "documents/DocumentCommands.h"
+#include "editor/PreviewPage.h"
 #include "platform/Prompter.h"
 #include "platform/QtPrompter.h"
 
@@ -74,6 +75,7 @@ int RunTagsmith(int argc, char **argv)
     if (::geteuid() == 0)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    RegisterPreviewScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagsmith"));
     QApplication::setOrganizationName(QStringLiteral("Tagsmith"));

@@ -9,12 +9,14 @@
 #include "editor/EditorLayout.h"
 #include "editor/EditorStatusBar.h"
 #include "editor/GoToLine.h"
+#include "editor/PreviewPage.h"
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
 #include "editor/ViewPage.h"
 #include "platform/Prompter.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -38,8 +40,12 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     m_client->installEventFilter(this);
     setWidget(m_client);
 
+    InstallPreviewHandlers();
     browser = new QWebEngineView(m_client);
     browser->setObjectName(QStringLiteral("browser"));
+    browser->setPage(new SilentPage(browser));
+    browser->setFocusPolicy(Qt::ClickFocus);
+    connect(browser, &QWebEngineView::loadFinished, this, &frmNotePad::restorePreviewScroll);
     Text1 = new TextBox(m_client);
     Text1->raise(); // the text box lies above the browser
     StatusBar = new EditorStatusBar(m_client);
@@ -61,6 +67,7 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     connect(Text1, &TextBox::mouseClicked, this, [this] { tmrLine->setEnabled(true); });
     connect(Text1, &TextBox::focusGained, this, &frmNotePad::layoutPanes);
     connect(tmrLine, &QTimer::timeout, this, &frmNotePad::updateLinePanel);
+    connect(tmrUpdate, &QTimer::timeout, this, &frmNotePad::UpdatePreview);
     connect(StatusBar, &EditorStatusBar::panelDoubleClicked, this, &frmNotePad::goToLine);
 
     auto openDropped = [this](const QList<QUrl> &files) { OpenDroppedFiles(m_program, files); };
@@ -196,6 +203,63 @@ void frmNotePad::layoutPanes()
 void frmNotePad::closeApproved() { m_closeApproved = true; }
 
 void frmNotePad::updateLinePanel() { StatusBar->setLineText(QStringLiteral("Line %1").arg(Text1->caretLine() + 1)); }
+
+void frmNotePad::UpdatePreview()
+{
+    const bool navigate = tmrUpdate->Tag.toInt() == 1;
+    if (navigate)
+        tmrUpdate->setInterval(2000);
+    const QString previewFile = PreviewFilePath(caption(), Tag());
+    const QString header = PreviewHeader(previewFile);
+    {
+        // A preview file that cannot be written is not reported; the browser shows what is there.
+        QFile file(previewFile);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(header.toLatin1() + "\r\n" + Text1->bytes() + "\r\n");
+    }
+    if (navigate)
+        tmrUpdate->Tag = QStringLiteral("0");
+    // The page reports its first node and its scroll position; then it is navigated or reloaded.
+    static const QString probe = QStringLiteral(
+        "(function(){var n=document.firstChild;"
+        "return [n&&n.nodeType===8?'<!--'+n.data+'-->':null,window.scrollX||0,window.scrollY||0];})()");
+    QPointer<frmNotePad> self(this);
+    browser->page()->runJavaScript(probe, [self, navigate, previewFile, header](const QVariant &result) {
+        if (!self)
+            return;
+        const QVariantList values = result.toList();
+        const bool shown = values.value(0).toString() == header;
+        const QPointF scroll(values.value(1).toDouble(), values.value(2).toDouble());
+        self->showPreview(navigate || !shown, previewFile, shown ? std::optional<QPointF>(scroll) : std::nullopt);
+    });
+    tmrUpdate->setEnabled(false);
+    Text1->setFocus();
+}
+
+void frmNotePad::showPreview(bool navigate, const QString &previewFile, std::optional<QPointF> scroll)
+{
+    // The page keeps its place across updates of the same document, navigations included;
+    // another document (after Save As) starts at the top.
+    if (previewFile != m_previewScrollFile) {
+        m_previewScroll = QPointF();
+        m_previewScrollFile = previewFile;
+    }
+    if (scroll)
+        m_previewScroll = *scroll;
+    if (navigate)
+        browser->load(PreviewUrl(previewFile));
+    else
+        browser->page()->triggerAction(QWebEnginePage::Reload);
+    Q_EMIT previewUpdated(navigate);
+}
+
+void frmNotePad::restorePreviewScroll(bool ok)
+{
+    if (!ok || m_previewScroll.isNull() || PreviewFileOf(browser->url()) != m_previewScrollFile)
+        return;
+    browser->page()->runJavaScript(
+        QStringLiteral("window.scrollTo(%1,%2)").arg(m_previewScroll.x()).arg(m_previewScroll.y()));
+}
 
 void frmNotePad::onTextChanged()
 {

@@ -7,7 +7,9 @@
 
 #include <QList>
 #include <QMdiSubWindow>
+#include <QPointF>
 #include <QUrl>
+#include <optional>
 
 class TextBox;
 class TaggedTimer;
@@ -52,9 +54,13 @@ public:
 
     // Updates the line panel from the caret.
     void updateLinePanel();
+    // The preview update: writes the preview file and shows it in the browser.
+    void UpdatePreview();
 
 Q_SIGNALS:
     void filesDropped(const QList<QUrl> &files);
+    // An update has sent the browser to the preview file (navigated) or reloaded it.
+    void previewUpdated(bool navigated);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -67,6 +73,8 @@ private:
     void createMenus();
     void onTextChanged();
     void goToLine(int panel);
+    void showPreview(bool navigate, const QString &previewFile, std::optional<QPointF> scroll);
+    void restorePreviewScroll(bool ok);
 
     Program &m_program;
     QString m_tag;
@@ -76,4 +84,7 @@ private:
     QMenu *m_windowMenu = nullptr;
     RecentFileItems *m_recentFiles = nullptr;
     bool m_closeApproved = false;
+    // Where the preview was scrolled to, and for which preview file, so updates keep the place.
+    QPointF m_previewScroll;
+    QString m_previewScrollFile;
 };

@@ -1,5 +1,7 @@
 // Every test program starts here: a QApplication on the offscreen platform, with the settings,
 // cache and home folders pointed into a fresh temporary folder of this process.
+#include "editor/PreviewPage.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,6 +21,7 @@ int main(int argc, char **argv)
     if (::geteuid() == 0)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    RegisterPreviewScheme();
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources);
     return RUN_ALL_TESTS();

@@ -1,0 +1,101 @@
+#include "editor/PreviewPage.h"
+
+#include "platform/Folders.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+
+namespace {
+const QByteArray Scheme = QByteArrayLiteral("tagsmith-preview");
+
+class PreviewSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        const QString path = PreviewFileOf(job->requestUrl());
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        QByteArray page = file.readAll();
+        // Only the program's own preview files are served: the header names the file itself.
+        const QByteArray header = PreviewHeader(path).toLatin1() + "\r\n";
+        if (!page.startsWith(header)) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        // After the header comment, so that the page's first node is still the header.
+        const QByteArray base = "<base href=\"" + QUrl::fromLocalFile(Folders::folderOf(path)).toEncoded() + "\">";
+        page.insert(header.size(), base);
+        auto *buffer = new QBuffer(job);
+        buffer->setData(page);
+        job->reply(QByteArrayLiteral("text/html"), buffer);
+    }
+};
+
+// Scripts must not read local files: XMLHttpRequest and fetch to local addresses are refused.
+class LocalReadGuard : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QString scheme = info.requestUrl().scheme();
+        const bool local = scheme == QLatin1String("file") || scheme == QLatin1String(Scheme);
+        if (local && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr)
+            info.block(true);
+    }
+};
+} // namespace
+
+void RegisterPreviewScheme()
+{
+    QWebEngineUrlScheme scheme(Scheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+void InstallPreviewHandlers()
+{
+    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
+    if (profile->urlSchemeHandler(Scheme))
+        return;
+    profile->installUrlSchemeHandler(Scheme, new PreviewSchemeHandler(profile));
+    profile->setUrlRequestInterceptor(new LocalReadGuard(profile));
+    profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    profile->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+}
+
+QUrl PreviewUrl(const QString &previewFilePath)
+{
+    QUrl url = QUrl::fromLocalFile(previewFilePath);
+    url.setScheme(QString::fromLatin1(Scheme));
+    return url;
+}
+
+QString PreviewFileOf(const QUrl &url)
+{
+    if (url.scheme() != QLatin1String(Scheme))
+        return QString();
+    QUrl local = url;
+    local.setScheme(QStringLiteral("file"));
+    local.setQuery(QString());
+    local.setFragment(QString());
+    const QString path = local.toLocalFile();
+    return path.endsWith(QLatin1String(".tmp")) ? path : QString();
+}
+
+QString PreviewHeader(const QString &previewFilePath)
+{
+    return QStringLiteral("<!--Temporary File [") + previewFilePath + QStringLiteral("] created by Tagsmith-->");
+}
+
+SilentPage::SilentPage(QObject *parent) : QWebEnginePage(parent) {}
