@@ -8,7 +8,9 @@
 #include "editor/EditCommands.h"
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
+#include "editor/ViewPage.h"
 #include "editor/frmNotePad.h"
+#include "options/frmOptions.h"
 #include "platform/Folders.h"
 
 #include <QApplication>
@@ -133,7 +135,7 @@ void frmMDI::createToolbar()
     button("copy", QStringLiteral("Copy"), [text] { Copy(text()); });
     button("paste", QStringLiteral("Paste"), [text] { Paste(text()); });
     separator();
-    button("viewpage", QStringLiteral("View Page"), none);
+    button("viewpage", QStringLiteral("View Page"), [&p] { ViewPage(p); });
     separator();
     button("hyperlink", QStringLiteral("Insert Hyperlink"), none);
     button("image", QStringLiteral("Insert Image"), none);
@@ -243,7 +245,7 @@ void frmMDI::fillWindowList(QMenu *windowMenu)
     }
 }
 
-void frmMDI::showOptions() {}
+void frmMDI::showOptions() { frmOptions::showModal(m_program, this); }
 
 void frmMDI::showNewPageDialog(frmNotePad *window) { Q_UNUSED(window); }
 

@@ -1,7 +1,26 @@
 // The View Page window: the active document's saved file shown in a browser window of its own.
 #pragma once
 
-struct Program;
+#include <QDialog>
 
+struct Program;
+class QWebEngineView;
+
+class frmBrowser : public QDialog {
+    Q_OBJECT
+public:
+    frmBrowser(Program &program, QWidget *parent = nullptr);
+    ~frmBrowser() override;
+    QWebEngineView *browser = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    Program &m_program;
+};
+
+// Tools View Page: asks to save a changed document first, then shows its file modally.
+void ViewPage(Program &program);
 // Closes the View Page window if it is open (a text change of any editor window does this).
 void CloseViewPage(Program &program);

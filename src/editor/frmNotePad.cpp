@@ -158,7 +158,7 @@ void frmNotePad::createMenus()
     newMenu("mnuJSP", QStringLiteral("&JSP"));
 
     QMenu *tools = newMenu("mnuTools", QStringLiteral("&Tools"));
-    addItem(tools, "mnuToolsViewPage", QStringLiteral("&View Page..."), QKeySequence(), none);
+    addItem(tools, "mnuToolsViewPage", QStringLiteral("&View Page..."), QKeySequence(), [&p] { ViewPage(p); });
     addItem(tools, "mnuToolsOptions", QStringLiteral("&Options..."), QKeySequence(), [&p] {
         if (p.mdi)
             p.mdi->showOptions();

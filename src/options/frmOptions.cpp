@@ -1,0 +1,201 @@
+#include "options/frmOptions.h"
+
+#include "app/Program.h"
+#include "app/SettingsStore.h"
+#include "app/frmMDI.h"
+#include "editor/TaggedTimer.h"
+#include "editor/frmNotePad.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+// The small pictures of the preview layouts: a text page and a rendered page, drawn once and
+// copied into the places of the three layouts.
+QPixmap textPicture(QSize size)
+{
+    QPixmap p(size);
+    p.fill(Qt::white);
+    QPainter painter(&p);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+    painter.setPen(QColor(90, 90, 90));
+    for (int y = 5; y < size.height() - 3; y += 4)
+        painter.drawLine(4, y, 4 + (y * 7) % (size.width() - 8), y);
+    return p;
+}
+
+QPixmap previewPicture(QSize size)
+{
+    QPixmap p(size);
+    p.fill(QColor(230, 240, 255));
+    QPainter painter(&p);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+    painter.fillRect(4, 4, size.width() / 2, 5, QColor(200, 0, 0));
+    painter.fillRect(4, 12, size.width() - 8, size.height() / 3, QColor(80, 140, 200));
+    return p;
+}
+
+QLabel *layoutPicture(int mode, QWidget *parent)
+{
+    const QSize whole(56, 44);
+    QPixmap p(whole);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    if (mode == 0) {
+        painter.drawPixmap(0, 0, textPicture(whole));
+    } else if (mode == 1) {
+        painter.drawPixmap(0, 0, textPicture(QSize(27, 44)));
+        painter.drawPixmap(29, 0, previewPicture(QSize(27, 44)));
+    } else {
+        painter.drawPixmap(0, 0, textPicture(QSize(56, 21)));
+        painter.drawPixmap(0, 23, previewPicture(QSize(56, 21)));
+    }
+    auto *label = new QLabel(parent);
+    label->setPixmap(p);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+} // namespace
+
+frmOptions::frmOptions(Program &program, QWidget *parent) : QDialog(parent), m_program(program)
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto *layout = new QVBoxLayout(this);
+
+    TabStrip = new QTabBar(this);
+    TabStrip->setObjectName(QStringLiteral("TabStrip"));
+    TabStrip->addTab(QStringLiteral("Default Directory"));
+    TabStrip->addTab(QStringLiteral("Other Options"));
+    layout->addWidget(TabStrip);
+
+    // Panel 0: the folder.
+    picPanel[0] = new QWidget(this);
+    picPanel[0]->setObjectName(QStringLiteral("picPanel0"));
+    auto *folder = new QVBoxLayout(picPanel[0]);
+    txtDir = new QLineEdit(picPanel[0]);
+    txtDir->setObjectName(QStringLiteral("txtDir"));
+    txtDir->setReadOnly(true);
+    folder->addWidget(txtDir);
+    m_folders = new QFileSystemModel(this);
+    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    m_folders->setRootPath(QDir::rootPath());
+    DirList = new QTreeView(picPanel[0]);
+    DirList->setObjectName(QStringLiteral("DirList"));
+    DirList->setModel(m_folders);
+    for (int column = 1; column < m_folders->columnCount(); ++column)
+        DirList->hideColumn(column);
+    DirList->header()->hide();
+    DirList->setMinimumSize(320, 220);
+    folder->addWidget(DirList);
+    // Opening a folder (double-click or Enter) makes it the list's path; a highlight does not.
+    connect(DirList, &QTreeView::activated, this, [this](const QModelIndex &index) { setDirListPath(m_folders->filePath(index)); });
+    layout->addWidget(picPanel[0]);
+
+    // Panel 1: the preview layout and the tag case.
+    picPanel[1] = new QWidget(this);
+    picPanel[1]->setObjectName(QStringLiteral("picPanel1"));
+    auto *other = new QVBoxLayout(picPanel[1]);
+    auto *preview = new QGroupBox(QStringLiteral("Page Preview"), picPanel[1]);
+    auto *previews = new QHBoxLayout(preview);
+    const QString captions[3] = {QStringLiteral("None"), QStringLiteral("Split Screen Vertical"), QStringLiteral("Split Screen Horizontal")};
+    for (int i = 0; i < 3; ++i) {
+        auto *column = new QVBoxLayout;
+        column->addWidget(layoutPicture(i, preview));
+        auto *caption = new QLabel(captions[i], preview);
+        caption->setAlignment(Qt::AlignCenter);
+        column->addWidget(caption);
+        optSS[i] = new QRadioButton(preview);
+        optSS[i]->setObjectName(QStringLiteral("optSS%1").arg(i));
+        column->addWidget(optSS[i], 0, Qt::AlignHCenter);
+        previews->addLayout(column);
+    }
+    other->addWidget(preview);
+    auto *tags = new QGroupBox(QStringLiteral("HTML Tags"), picPanel[1]);
+    auto *tagLayout = new QHBoxLayout(tags);
+    optUC = new QRadioButton(QStringLiteral("Uppercase"), tags);
+    optUC->setObjectName(QStringLiteral("optUC"));
+    optLC = new QRadioButton(QStringLiteral("Lowercase"), tags);
+    optLC->setObjectName(QStringLiteral("optLC"));
+    tagLayout->addWidget(optUC);
+    tagLayout->addWidget(optLC);
+    other->addWidget(tags);
+    layout->addWidget(picPanel[1]);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &frmOptions::onOK);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    connect(TabStrip, &QTabBar::currentChanged, this, [this](int index) {
+        picPanel[0]->setVisible(index == 0);
+        picPanel[1]->setVisible(index == 1);
+    });
+
+    // Load.
+    const SettingsStore &s = program.settings;
+    setDirListPath(s.defaultDirectory());
+    (s.lowercaseTags() ? optLC : optUC)->setChecked(true);
+    const int mode = s.splitScreenIndex();
+    if (mode >= 0 && mode <= 2)
+        optSS[mode]->setChecked(true);
+    picPanel[1]->hide();
+    TabStrip->setCurrentIndex(0);
+}
+
+void frmOptions::setDirListPath(const QString &path)
+{
+    m_dirPath = QDir::cleanPath(path);
+    const QModelIndex index = m_folders->index(m_dirPath);
+    DirList->setCurrentIndex(index);
+    DirList->scrollTo(index);
+    DirList->expand(index);
+    txtDir->setText(m_dirPath);
+}
+
+void frmOptions::onOK()
+{
+    SettingsStore &s = m_program.settings;
+    s.StoreSetting(Key::Settings, Key::DefaultDirectory, m_dirPath);
+    s.StoreSetting(Key::Settings, Key::Lowercase, BoolText(optLC->isChecked()));
+    int mode = -1;
+    for (int i = 0; i < 3 && mode < 0; ++i)
+        if (optSS[i]->isChecked())
+            mode = i;
+    if (mode >= 0)
+        s.StoreSetting(Key::Settings, Key::SplitScreen, QString::number(mode));
+    if (frmNotePad *active = m_program.mdi ? m_program.mdi->activeEditor() : nullptr) {
+        active->tmrUpdate->Tag = QStringLiteral("1");
+        active->tmrUpdate->setInterval(200);
+        active->tmrUpdate->setEnabled(mode != 0);
+    }
+    accept();
+}
+
+void frmOptions::showModal(Program &program, QWidget *parent)
+{
+    frmOptions dialog(program, parent);
+    dialog.exec();
+}

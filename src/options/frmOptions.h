@@ -1,0 +1,38 @@
+// The Options dialog: the default folder, the case of generated tags and the preview layout, all
+// kept in the settings store. OK stores the three and restarts the active window's preview.
+#pragma once
+
+#include <QDialog>
+
+struct Program;
+class QLineEdit;
+class QTabBar;
+class QTreeView;
+class QRadioButton;
+class QFileSystemModel;
+
+class frmOptions : public QDialog {
+    Q_OBJECT
+public:
+    frmOptions(Program &program, QWidget *parent = nullptr);
+    static void showModal(Program &program, QWidget *parent);
+
+    QTabBar *TabStrip = nullptr;
+    QWidget *picPanel[2] = {nullptr, nullptr};
+    QLineEdit *txtDir = nullptr;
+    QTreeView *DirList = nullptr;
+    QRadioButton *optSS[3] = {nullptr, nullptr, nullptr};
+    QRadioButton *optUC = nullptr;
+    QRadioButton *optLC = nullptr;
+
+    // The folder list's current path: the folder last opened in it.
+    QString dirListPath() const { return m_dirPath; }
+    void setDirListPath(const QString &path);
+
+private:
+    void onOK();
+
+    Program &m_program;
+    QFileSystemModel *m_folders = nullptr;
+    QString m_dirPath;
+};

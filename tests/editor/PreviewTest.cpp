@@ -1,0 +1,169 @@
+// The live preview, the Options dialog and View Page on real editor windows.
+#include "support/ProgramFixture.h"
+
+#include "documents/DocumentCommands.h"
+#include "editor/PreviewPage.h"
+#include "editor/ViewPage.h"
+#include "options/frmOptions.h"
+#include "platform/Folders.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QWebEngineView>
+
+namespace {
+class Preview : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        mainWindow();
+    }
+    // Runs the event loop until the condition holds or the time is up.
+    template <typename Condition> bool waitFor(Condition condition, int ms = 15000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!condition() && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return condition();
+    }
+    frmNotePad *newDocument()
+    {
+        NewDocument(*program);
+        return active();
+    }
+};
+} // namespace
+
+TEST_F(Preview, PreviewFileNames)
+{
+    EXPECT_EQ(PreviewFilePath(QStringLiteral("Untitled:2"), QStringLiteral("2")), Folders::tempFolder() + QStringLiteral("/temp2.htm.tmp"));
+    EXPECT_EQ(PreviewFilePath(QStringLiteral("/site/index.html"), QStringLiteral("1")), QStringLiteral("/site/index.html.tmp"));
+}
+
+TEST_F(Preview, UpdateWritesHeaderAndTextThenNavigatesOnceAndReloadsAfter)
+{
+    frmNotePad *w = newDocument();
+    EXPECT_EQ(w->tmrUpdate->Tag, QStringLiteral("1"));
+    EXPECT_EQ(w->tmrUpdate->interval(), 200);
+    EXPECT_TRUE(w->tmrUpdate->isEnabled());
+    w->Text1->replaceSelection(QStringLiteral("<title>Rendered</title><p id=\"p\">x</p>"));
+    QSignalSpy updates(w, &frmNotePad::previewUpdated);
+    ASSERT_TRUE(waitFor([&] { return updates.size() == 1; }));
+    EXPECT_TRUE(updates[0][0].toBool()); // navigated
+    const QString file = Folders::tempFolder() + QStringLiteral("/temp1.htm.tmp");
+    EXPECT_EQ(readFile(file), PreviewHeader(file).toLatin1() + "\r\n<title>Rendered</title><p id=\"p\">x</p>\r\n");
+    EXPECT_EQ(w->tmrUpdate->Tag, QStringLiteral("0"));
+    EXPECT_EQ(w->tmrUpdate->interval(), 2000);
+    EXPECT_FALSE(w->tmrUpdate->isEnabled());
+    // The engine rendered the page: its title comes from the markup, not the file name.
+    ASSERT_TRUE(waitFor([&] { return w->browser->title() == QStringLiteral("Rendered"); }));
+
+    // The browser shows the preview file, so the next update only reloads it.
+    w->Text1->replaceSelection(QStringLiteral("<p>more</p>"));
+    ASSERT_TRUE(waitFor([&] { return updates.size() == 2; }, 8000));
+    EXPECT_FALSE(updates[1][0].toBool());
+}
+
+TEST_F(Preview, ChangesInsideOneCountGiveOneUpdate)
+{
+    frmNotePad *w = newDocument();
+    QSignalSpy updates(w, &frmNotePad::previewUpdated);
+    ASSERT_TRUE(waitFor([&] { return updates.size() == 1; }));
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    for (int i = 0; i < 10; ++i) {
+        w->Text1->replaceSelection(QStringLiteral("x"));
+        waitFor([] { return false; }, 150);
+    }
+    // A running count is not restarted by the later changes.
+    EXPECT_LT(w->tmrUpdate->remainingTime(), 2000 - 1000);
+    ASSERT_TRUE(waitFor([&] { return updates.size() == 2; }, 5000));
+    waitFor([] { return false; }, 600);
+    EXPECT_EQ(updates.size(), 2);
+}
+
+TEST_F(Preview, ModeNoneNeverWritesAPreviewFile)
+{
+    store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0"));
+    frmNotePad *w = newDocument();
+    EXPECT_FALSE(w->tmrUpdate->isEnabled());
+    w->Text1->replaceSelection(QStringLiteral("typed"));
+    EXPECT_FALSE(w->tmrUpdate->isEnabled());
+    waitFor([] { return false; }, 500);
+    EXPECT_FALSE(QFile::exists(Folders::tempFolder() + QStringLiteral("/temp1.htm.tmp")));
+}
+
+TEST_F(Preview, SaveMakesTheNextUpdateNavigate)
+{
+    const QString path = writeFile(QStringLiteral("page.html"), "<p>a</p>\r\n");
+    OpenDocument(*program, path);
+    frmNotePad *w = active();
+    QSignalSpy updates(w, &frmNotePad::previewUpdated);
+    ASSERT_TRUE(waitFor([&] { return updates.size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return PreviewFileOf(w->browser->url()) == path + QStringLiteral(".tmp"); }));
+    waitFor([] { return false; }, 300);
+    w->Text1->replaceSelection(QStringLiteral("b"));
+    SaveDocument(*program);
+    ASSERT_TRUE(waitFor([&] { return updates.size() == 2; }, 8000));
+    EXPECT_TRUE(updates[1][0].toBool());
+    // Closing deletes the preview file beside the document.
+    w->close();
+    processEvents();
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".tmp")));
+}
+
+TEST_F(Preview, OptionsLoadDefaultsAndOkStoresWhileCancelStoresNothing)
+{
+    store->EraseSetting(Key::Settings, Key::DefaultDirectory);
+    {
+        frmOptions options(*program);
+        EXPECT_EQ(options.findChild<QLineEdit *>(QStringLiteral("txtDir"))->text(), QDir::cleanPath(QDir::homePath()));
+        EXPECT_TRUE(options.optLC->isChecked());
+        EXPECT_TRUE(options.optSS[2]->isChecked());
+        EXPECT_TRUE(options.picPanel[1]->isHidden());
+        options.optUC->setChecked(true);
+        options.optSS[0]->setChecked(true);
+        options.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    }
+    EXPECT_EQ(store->LoadSetting(Key::Settings, Key::Lowercase, QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(store->LoadSetting(Key::Settings, Key::SplitScreen, QStringLiteral("none")), QStringLiteral("none"));
+
+    frmNotePad *w = newDocument();
+    frmOptions options(*program);
+    options.setDirListPath(dir.path());
+    options.optUC->setChecked(true);
+    options.optSS[0]->setChecked(true);
+    options.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(store->LoadSetting(Key::Settings, Key::DefaultDirectory), QDir::cleanPath(dir.path()));
+    EXPECT_EQ(store->LoadSetting(Key::Settings, Key::Lowercase), QStringLiteral("False"));
+    EXPECT_EQ(store->LoadSetting(Key::Settings, Key::SplitScreen), QStringLiteral("0"));
+    EXPECT_EQ(w->tmrUpdate->Tag, QStringLiteral("1"));
+    EXPECT_EQ(w->tmrUpdate->interval(), 200);
+    EXPECT_FALSE(w->tmrUpdate->isEnabled());
+}
+
+TEST_F(Preview, ViewPageAsksToSaveAChangedDocument)
+{
+    store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0"));
+    frmNotePad *w = newDocument();
+    w->Text1->replaceSelection(QStringLiteral("changed"));
+    prompts.answers = {Answer::No};
+    ViewPage(*program);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Before you can view this page, the file must be saved.\r\nSave file now?"));
+    EXPECT_EQ(prompts.messages()[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(prompts.messages()[0].icon, Icon::Question);
+    EXPECT_FALSE(program->ViewPageOpen);
+    // Yes on an untitled document runs Save As; cancelling it opens no window.
+    prompts.answers = {Answer::Yes};
+    prompts.files = {std::nullopt};
+    ViewPage(*program);
+    EXPECT_EQ(prompts.asked.last().kind, Asked::Save);
+    EXPECT_FALSE(program->ViewPageOpen);
+    EXPECT_TRUE(program->documents.state(w->slot()).IsModified);
+}
