@@ -10,6 +10,7 @@
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
 #include "platform/Folders.h"
+#include "search/SearchDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -127,7 +128,7 @@ void frmMDI::createToolbar()
             w->close();
     });
     separator();
-    button("find", QString(), none);
+    button("find", QString(), [&p] { ShowSearchDialog(p, SearchDialogKind::Find); });
     separator();
     button("cut", QStringLiteral("Cut"), [text] { Cut(text()); });
     button("copy", QStringLiteral("Copy"), [text] { Copy(text()); });
@@ -247,7 +248,11 @@ void frmMDI::showOptions() {}
 
 void frmMDI::showNewPageDialog(frmNotePad *window) { Q_UNUSED(window); }
 
-void frmMDI::closeSearchDialogs() {}
+void frmMDI::closeSearchDialogs()
+{
+    if (searchDialog)
+        searchDialog->close();
+}
 
 void frmMDI::bringToTop()
 {

@@ -13,6 +13,8 @@
 #include "editor/TextBox.h"
 #include "editor/ViewPage.h"
 #include "platform/Prompter.h"
+#include "search/FindNext.h"
+#include "search/SearchDialog.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -130,9 +132,9 @@ void frmNotePad::createMenus()
     m_editMenu->addSeparator();
     undo = addItem(m_editMenu, "mnuEditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo(Text1); });
     m_editMenu->addSeparator();
-    addItem(m_editMenu, "mnuEditFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), none);
-    addItem(m_editMenu, "mnuEditFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3), none);
-    addItem(m_editMenu, "mnuEditReplace", QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_R), none);
+    addItem(m_editMenu, "mnuSearchFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), [&p] { ShowSearchDialog(p, SearchDialogKind::Find); });
+    addItem(m_editMenu, "mnuSearchFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3), [&p] { FindNextCommand(p); });
+    addItem(m_editMenu, "mnuSearchReplace", QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_R), [&p] { ShowSearchDialog(p, SearchDialogKind::Replace); });
     m_editMenu->addSeparator();
     addItem(m_editMenu, "mnuEditSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { SelectAll(Text1); });
     // Undo is enabled exactly when there is something to undo, checked as the menu opens.
