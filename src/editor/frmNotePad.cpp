@@ -56,11 +56,26 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     createMenus();
 
     connect(Text1, &QsciScintilla::textChanged, this, &frmNotePad::onTextChanged);
-    connect(Text1, &TextBox::keyPressed, this, [this] {
+    // The line panel follows the caret from the first key press or click on. Rather than poll for
+    // the rest of the window's life, every caret, selection or text change arms tmrLine for one
+    // tick, so an idle window costs nothing.
+    tmrLine->setSingleShot(true);
+    auto follow = [this] {
+        m_followCaret = true;
         tmrLine->setEnabled(true);
+    };
+    auto caretMoved = [this] {
+        if (m_followCaret)
+            tmrLine->setEnabled(true);
+    };
+    connect(Text1, &TextBox::keyPressed, this, [this, follow] {
+        follow();
         StatusBar->refreshLockStates();
     });
-    connect(Text1, &TextBox::mouseClicked, this, [this] { tmrLine->setEnabled(true); });
+    connect(Text1, &TextBox::mouseClicked, this, follow);
+    connect(Text1, &QsciScintilla::cursorPositionChanged, this, caretMoved);
+    connect(Text1, &QsciScintilla::selectionChanged, this, caretMoved);
+    connect(Text1, &QsciScintilla::textChanged, this, caretMoved);
     connect(Text1, &TextBox::focusGained, this, &frmNotePad::layoutPanes);
     connect(tmrLine, &QTimer::timeout, this, &frmNotePad::updateLinePanel);
     connect(StatusBar, &EditorStatusBar::panelDoubleClicked, this, &frmNotePad::goToLine);

@@ -38,7 +38,7 @@ public:
     QWebEngineView *browser = nullptr;   // the preview pane
     EditorStatusBar *StatusBar = nullptr;
     TaggedTimer *tmrUpdate = nullptr;     // preview updates
-    TaggedTimer *tmrLine = nullptr;       // the line panel
+    TaggedTimer *tmrLine = nullptr;       // the line panel: one 10 ms tick after each caret move
 
     // The menus the main window shows while this window is active, in menu-bar order.
     const QList<QMenu *> &menus() const { return m_menus; }
@@ -76,4 +76,5 @@ private:
     QMenu *m_windowMenu = nullptr;
     RecentFileItems *m_recentFiles = nullptr;
     bool m_closeApproved = false;
+    bool m_followCaret = false;       // the line panel follows the caret (after the first key or click)
 };
