@@ -8,33 +8,60 @@
 #include "search/SearchDialog.h"
 #include "search/SearchTarget.h"
 
-#include <array>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
 namespace {
 static_assert(sizeof(WordDelimiters) - 1 == 25);
 
-// Upper case one character to one character: the platform's mapping wherever its result is still
-// an 8-bit character (the text box holds nothing else), the character itself otherwise.
-const std::array<char, 256> &upperTable()
+// Upper case, one character to one character: the platform's mapping wherever its result is still
+// an 8-bit character (the text box holds nothing else), the character itself otherwise. In
+// Latin-1 that moves a to z and the small letters 0xE0 to 0xFE, but the division sign, up by 32;
+// the micro sign and y with diaeresis stay. A 10 MB text is upper-cased on every call, so this
+// works on eight characters at a time.
+constexpr quint64 eachByte(unsigned v) { return 0x0101010101010101ull * v; }
+
+// Per byte of seven-bit values l: the top bit set where l >= lo, or where l <= hi.
+constexpr quint64 atLeast(quint64 l, unsigned lo) { return (l + eachByte(0x80 - lo)) & eachByte(0x80); }
+constexpr quint64 atMost(quint64 l, unsigned hi) { return ~(l + eachByte(0x7F - hi)) & eachByte(0x80); }
+
+constexpr quint64 upperWord(quint64 x)
 {
-    static const std::array<char, 256> table = [] {
-        std::array<char, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            const char16_t upper = QChar::toUpper(char16_t(b));
-            t[b] = char(upper < 256 ? upper : b);
-        }
-        return t;
-    }();
-    return table;
+    const quint64 high = x & eachByte(0x80);
+    const quint64 low = x & eachByte(0x7F);
+    const quint64 ascii = ~high & atLeast(low, 'a') & atMost(low, 'z');
+    const quint64 latin = high & atLeast(low, 0x60) & atMost(low, 0x7E) & ~(atLeast(low, 0x77) & atMost(low, 0x77));
+    return x - (((ascii | latin) & eachByte(0x80)) >> 2);
 }
+
+unsigned char upperByte(unsigned char c) { return static_cast<unsigned char>(upperWord(c)); }
 
 void upperInPlace(QByteArray &bytes)
 {
-    const std::array<char, 256> &table = upperTable();
-    for (char &c : bytes)
-        c = table[static_cast<unsigned char>(c)];
+    char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+#if defined(__GNUC__)
+    // Sixteen characters at a time where the compiler has vector types.
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    for (; i + 16 <= size; i += 16) {
+        Bytes v;
+        std::memcpy(&v, data + i, 16);
+        const auto ascii = (v - 'a') < 26;
+        const auto latin = ((v - 0xE0) < 31) & (v != 0xF7);
+        v -= Bytes(ascii | latin) & 32;
+        std::memcpy(data + i, &v, 16);
+    }
+#endif
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, 8);
+        word = upperWord(word);
+        std::memcpy(data + i, &word, 8);
+    }
+    for (; i < size; ++i)
+        data[i] = char(upperByte(static_cast<unsigned char>(data[i])));
 }
 
 QByteArray upper(QByteArray bytes)

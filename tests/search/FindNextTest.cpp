@@ -173,6 +173,30 @@ TEST(SearchWholeWord, TheTwentyFiveDelimitersAndNoOthers)
     }
 }
 
+// Ignoring case, every 8-bit character is upper-cased as the platform does it wherever the
+// result is still 8-bit, one character to one. Each character is put at every place of a text
+// long enough to pass through every lane of the word-at-a-time conversion.
+TEST(SearchIgnoringCase, UpperCaseFollowsThePlatformForEveryCharacter)
+{
+    auto platformUpper = [](int b) {
+        const char16_t u = QChar::toUpper(char16_t(b));
+        return u < 256 ? u : char16_t(b);
+    };
+    for (int b = 1; b < 256; ++b) {
+        for (int at = 0; at < 40; ++at) {
+            PlainText box;
+            box.bytes = QByteArray(40, '\0');
+            box.bytes[at] = char(b);
+            SearchState state;
+            state.FindText = QString(QChar(platformUpper(b)));
+            ScriptedPrompter prompts;
+            FindNext(state, &box, prompts);
+            ASSERT_TRUE(prompts.messages().isEmpty()) << "character " << b << " at " << at;
+            EXPECT_EQ(box.start, at);
+        }
+    }
+}
+
 // With no text box at all the cycle ends at once with the message.
 TEST(SearchWithoutTextBox, SaysNotFound)
 {
