@@ -55,6 +55,8 @@ struct Case {
     int phase = 0;     // and the cycle already under way
 };
 
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
 const QByteArray longText = QByteArray(40000, 'x') + " cat.";
 
 const Case cases[] = {
