@@ -3,6 +3,7 @@
 #pragma once
 
 #include "documents/DocumentTable.h"
+#include "search/SearchState.h"
 
 #include <QPointer>
 #include <QString>
@@ -19,6 +20,8 @@ struct Program {
     Prompter &prompter;
     DocumentTable documents;
     frmMDI *mdi = nullptr;
+
+    SearchState search;            // what Find Next looks for and how far its cycle has got
 
     QString ChosenColor;           // the colour the colour picker handed out last
     QString ViewPageURL;           // the address the View Page window opens

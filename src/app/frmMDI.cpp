@@ -12,6 +12,7 @@
 #include "editor/frmNotePad.h"
 #include "options/frmOptions.h"
 #include "platform/Folders.h"
+#include "search/SearchDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -129,7 +130,7 @@ void frmMDI::createToolbar()
             w->close();
     });
     separator();
-    button("find", QString(), none);
+    button("find", QString(), [&p] { ShowSearchDialog(p, SearchDialogKind::Find); });
     separator();
     button("cut", QStringLiteral("Cut"), [text] { Cut(text()); });
     button("copy", QStringLiteral("Copy"), [text] { Copy(text()); });
@@ -249,7 +250,11 @@ void frmMDI::showOptions() { frmOptions::showModal(m_program, this); }
 
 void frmMDI::showNewPageDialog(frmNotePad *window) { Q_UNUSED(window); }
 
-void frmMDI::closeSearchDialogs() {}
+void frmMDI::closeSearchDialogs()
+{
+    if (searchDialog)
+        searchDialog->close();
+}
 
 void frmMDI::bringToTop()
 {

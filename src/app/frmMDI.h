@@ -6,7 +6,9 @@
 #include "app/CommonDialog.h"
 #include "app/Program.h"
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 #include <QVector>
 
 class QMdiArea;
@@ -49,6 +51,7 @@ public:
     void showOptions();
     void showNewPageDialog(frmNotePad *window);
     void closeSearchDialogs();
+    QPointer<QDialog> searchDialog;   // the open Find or Replace dialog, if any
 
     // Brings the window to the top, restoring it when minimised.
     void bringToTop();

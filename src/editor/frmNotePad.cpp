@@ -14,6 +14,8 @@
 #include "editor/TextBox.h"
 #include "editor/ViewPage.h"
 #include "platform/Prompter.h"
+#include "search/FindNext.h"
+#include "search/SearchDialog.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -60,11 +62,26 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     createMenus();
 
     connect(Text1, &QsciScintilla::textChanged, this, &frmNotePad::onTextChanged);
-    connect(Text1, &TextBox::keyPressed, this, [this] {
+    // The line panel follows the caret from the first key press or click on. Rather than poll for
+    // the rest of the window's life, every caret, selection or text change arms tmrLine for one
+    // tick, so an idle window costs nothing.
+    tmrLine->setSingleShot(true);
+    auto follow = [this] {
+        m_followCaret = true;
         tmrLine->setEnabled(true);
+    };
+    auto caretMoved = [this] {
+        if (m_followCaret)
+            tmrLine->setEnabled(true);
+    };
+    connect(Text1, &TextBox::keyPressed, this, [this, follow] {
+        follow();
         StatusBar->refreshLockStates();
     });
-    connect(Text1, &TextBox::mouseClicked, this, [this] { tmrLine->setEnabled(true); });
+    connect(Text1, &TextBox::mouseClicked, this, follow);
+    connect(Text1, &QsciScintilla::cursorPositionChanged, this, caretMoved);
+    connect(Text1, &QsciScintilla::selectionChanged, this, caretMoved);
+    connect(Text1, &QsciScintilla::textChanged, this, caretMoved);
     connect(Text1, &TextBox::focusGained, this, &frmNotePad::layoutPanes);
     connect(tmrLine, &QTimer::timeout, this, &frmNotePad::updateLinePanel);
     connect(tmrUpdate, &QTimer::timeout, this, &frmNotePad::UpdatePreview);
@@ -137,9 +154,9 @@ void frmNotePad::createMenus()
     m_editMenu->addSeparator();
     undo = addItem(m_editMenu, "mnuEditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo(Text1); });
     m_editMenu->addSeparator();
-    addItem(m_editMenu, "mnuEditFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), none);
-    addItem(m_editMenu, "mnuEditFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3), none);
-    addItem(m_editMenu, "mnuEditReplace", QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_R), none);
+    addItem(m_editMenu, "mnuSearchFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), [&p] { ShowSearchDialog(p, SearchDialogKind::Find); });
+    addItem(m_editMenu, "mnuSearchFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3), [&p] { FindNextCommand(p); });
+    addItem(m_editMenu, "mnuSearchReplace", QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_R), [&p] { ShowSearchDialog(p, SearchDialogKind::Replace); });
     m_editMenu->addSeparator();
     addItem(m_editMenu, "mnuEditSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { SelectAll(Text1); });
     // Undo is enabled exactly when there is something to undo, checked as the menu opens.

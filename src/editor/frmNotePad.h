@@ -40,7 +40,7 @@ public:
     QWebEngineView *browser = nullptr;   // the preview pane
     EditorStatusBar *StatusBar = nullptr;
     TaggedTimer *tmrUpdate = nullptr;     // preview updates
-    TaggedTimer *tmrLine = nullptr;       // the line panel
+    TaggedTimer *tmrLine = nullptr;       // the line panel: one 10 ms tick after each caret move
 
     // The menus the main window shows while this window is active, in menu-bar order.
     const QList<QMenu *> &menus() const { return m_menus; }
@@ -87,4 +87,5 @@ private:
     // Where the preview was scrolled to, and for which preview file, so updates keep the place.
     QPointF m_previewScroll;
     QString m_previewScrollFile;
+    bool m_followCaret = false;       // the line panel follows the caret (after the first key or click)
 };

@@ -1,0 +1,51 @@
+#include "search/frmReplace.h"
+
+#include "app/Program.h"
+#include "app/frmMDI.h"
+#include "editor/TextBox.h"
+#include "editor/frmNotePad.h"
+#include "search/FindNext.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+frmReplace::frmReplace(Program &program, QWidget *parent)
+    : SearchDialog(program, parent, QStringLiteral("Replace"), QStringLiteral("&Find What:"))
+{
+    setObjectName(QStringLiteral("frmReplace"));
+    txtReplace = addField(Label2, "Label2", QStringLiteral("Replace &With:"), "txtReplace");
+    cmdFind = addButton("cmdFind", QStringLiteral("Find &Next"));
+    cmdReplace = addButton("cmdReplace", QStringLiteral("&Replace"));
+    cmdCancel = addButton("cmdCancel", QStringLiteral("Cancel"));
+    cmdF = addButton("cmdF", QStringLiteral("F&ind..."));
+    cmdFind->setDefault(true);
+    needsQuery(cmdFind);
+    needsQuery(cmdReplace);
+
+    connect(cmdFind, &QPushButton::clicked, this, &frmReplace::findNext);
+    connect(cmdReplace, &QPushButton::clicked, this, &frmReplace::replace);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmReplace::cancel);
+    connect(cmdF, &QPushButton::clicked, this, [this] { changeOver(SearchDialogKind::Find); });
+}
+
+// Before an occurrence has been found in this cycle, Replace only finds one; afterwards it puts
+// the replacement over whatever is selected now and goes on from behind it.
+void frmReplace::replace()
+{
+    if (m_program.search.Phase == 0) {
+        findNext();
+        return;
+    }
+    frmNotePad *window = m_program.mdi ? m_program.mdi->activeEditor() : nullptr;
+    if (window)
+        window->Text1->replaceSelection(txtReplace->text());
+    FindNext(m_program);
+}
+
+void frmReplace::cancel()
+{
+    m_program.search.FindText = txtquery->text();
+    m_program.search.MatchCase = chkCase->checkState() != Qt::Unchecked;
+    close();
+}

@@ -1,0 +1,264 @@
+// The editor window's own editing commands and status bar: Paste, Undo after a save, the line
+// panel following the caret, and Go To line from the first panel.
+#include "support/ProgramFixture.h"
+
+#include "documents/DocumentCommands.h"
+#include "editor/EditCommands.h"
+#include "editor/EditorStatusBar.h"
+#include "editor/GoToLine.h"
+#include "editor/TaggedTimer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QThread>
+
+#include <optional>
+
+namespace {
+
+class EditingCommands : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0")); // no preview needed
+        mainWindow().show();
+        NewDocument(*program);
+        editor = active();
+        ASSERT_NE(editor, nullptr);
+        box = editor->Text1;
+    }
+
+    void setText(const QByteArray &text, int selStart = 0, int selLength = 0)
+    {
+        box->setAllBytes(text);
+        box->setSelStart(selStart);
+        box->setSelLength(selLength);
+    }
+    QString lineText() const { return editor->StatusBar->lineText(); }
+    // Lets pending caret notifications and the line timer's tick run.
+    void settle()
+    {
+        for (int i = 0; i < 50; ++i) {
+            processEvents();
+            if (!editor->tmrLine->isActive())
+                return;
+            QThread::msleep(2);
+        }
+    }
+    void doubleClickPanel(int number)
+    {
+        QLabel *panel = editor->StatusBar->panel(number);
+        const QPointF at(2, 2);
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, panel->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(panel, &event);
+        processEvents();
+    }
+    void pressKey(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(box, &release);
+    }
+    bool undoEnabledAsMenuOpens()
+    {
+        QMenu *edit = nullptr;
+        for (QMenu *m : editor->menus())
+            if (m->objectName() == QLatin1String("mnuEdit"))
+                edit = m;
+        EXPECT_NE(edit, nullptr);
+        Q_EMIT edit->aboutToShow();
+        const bool enabled = editor->action(QStringLiteral("mnuEditUndo"))->isEnabled();
+        Q_EMIT edit->aboutToHide();
+        return enabled;
+    }
+
+    frmNotePad *editor = nullptr;
+    TextBox *box = nullptr;
+};
+
+// Paste puts the clipboard's text over the selection under the text box's rules; with no text on
+// the clipboard the selection is deleted. The menu item and the toolbar button do the same.
+TEST_F(EditingCommands, PasteReplacesTheSelectionWithTheClipboardText)
+{
+    struct Row {
+        const char *name;
+        std::optional<QString> clipboard; // nothing: the clipboard holds no text
+        int selStart, selLength;
+        QByteArray expected;
+    };
+    const Row rows[] = {
+        {"empty_clipboard_deletes_the_selection", std::nullopt, 4, 4, "cat cat"},
+        {"empty_clipboard_no_selection_changes_nothing", std::nullopt, 4, 0, "cat dog cat"},
+        {"text_over_the_selection", QStringLiteral("bird"), 4, 3, "cat bird cat"},
+        {"text_at_the_caret", QStringLiteral("big "), 4, 0, "cat big dog cat"},
+        {"line_breaks_become_CR_LF", QStringLiteral("a\nb\rc"), 0, 0, "a\r\nb\r\nccat dog cat"},
+        {"characters_beyond_8_bits_as_references", QStringLiteral("\u20ac\u00e9"), 0, 4, "&#8364;\xe9" "dog cat"},
+    };
+    QAction *menuPaste = editor->action(QStringLiteral("mnuEditPaste"));
+    ASSERT_NE(menuPaste, nullptr);
+    QAction *toolbarPaste = mdi->toolbarButton(11);
+    ASSERT_NE(toolbarPaste, nullptr);
+    ASSERT_EQ(toolbarPaste->toolTip(), "Paste");
+    for (const Row &row : rows) {
+        for (QAction *paste : {menuPaste, toolbarPaste}) {
+            SCOPED_TRACE(testing::Message() << row.name << (paste == menuPaste ? " (menu)" : " (toolbar)"));
+            setText("cat dog cat", row.selStart, row.selLength);
+            if (row.clipboard)
+                QApplication::clipboard()->setText(*row.clipboard);
+            else
+                QApplication::clipboard()->clear();
+            ASSERT_EQ(QApplication::clipboard()->text().isEmpty(), !row.clipboard.has_value());
+            paste->trigger();
+            EXPECT_EQ(box->bytes(), row.expected);
+        }
+    }
+}
+
+TEST_F(EditingCommands, UndoIsDisabledAfterASaveUntilTheNextChange)
+{
+    const QString path = writeFile(QStringLiteral("page.html"), "cat\r\n");
+    OpenDocument(*program, path);
+    editor = active();
+    box = editor->Text1;
+    EXPECT_FALSE(undoEnabledAsMenuOpens()) << "a freshly opened document";
+
+    box->setSelStart(3);
+    box->replaceSelection(QStringLiteral(" dog"));
+    EXPECT_TRUE(undoEnabledAsMenuOpens());
+
+    SaveDocument(*program);
+    EXPECT_EQ(readFile(path), "cat dog\r\n");
+    EXPECT_FALSE(undoEnabledAsMenuOpens()) << "right after the save";
+    editor->action(QStringLiteral("mnuEditUndo"))->trigger();
+    EXPECT_EQ(box->bytes(), "cat dog") << "Undo cannot reach back past the save";
+
+    box->replaceSelection(QStringLiteral("!"));
+    EXPECT_TRUE(undoEnabledAsMenuOpens());
+    editor->action(QStringLiteral("mnuEditUndo"))->trigger();
+    EXPECT_EQ(box->bytes(), "cat dog");
+}
+
+// The answer of the Go To box, and where the caret goes for it in a text of the lines a, b, c.
+TEST(GoToLine, AnswersAndTheLineStartTheyReach)
+{
+    struct Row {
+        const char *name;
+        QString text;
+        QString answer;
+        std::optional<int> position;
+    };
+    const QString abc = QStringLiteral("a\r\nb\r\nc");
+    const Row rows[] = {
+        {"empty_text_line_1", QString(), QStringLiteral("1"), 0},
+        {"empty_text_line_2", QString(), QStringLiteral("2"), std::nullopt},
+        {"second_line", QStringLiteral("a\r\nb"), QStringLiteral("2"), 3},
+        {"after_a_final_CR_LF", QStringLiteral("a\r\n"), QStringLiteral("2"), 3},
+        {"past_the_last_line", abc, QStringLiteral("4"), std::nullopt},
+        {"fraction_dropped", abc, QStringLiteral("3.7"), 6},
+        {"whole_number", abc, QStringLiteral("3"), 6},
+        {"leading_blanks", abc, QStringLiteral("  \t2"), 3},
+        {"stops_at_the_first_other_character", abc, QStringLiteral("2nd"), 3},
+        {"plus_sign", abc, QStringLiteral("+2"), 3},
+        {"zero", abc, QStringLiteral("0"), std::nullopt},
+        {"negative", abc, QStringLiteral("-1"), std::nullopt},
+        {"fraction_below_one", abc, QStringLiteral("0.9"), std::nullopt},
+        {"letters", abc, QStringLiteral("abc"), std::nullopt},
+        {"cancel_or_empty", abc, QString(), std::nullopt},
+        {"too_large_for_32_bits", abc, QStringLiteral("99999999999"), std::nullopt},
+        {"only_CR_LF_ends_a_line", QStringLiteral("a\nb\rc"), QStringLiteral("2"), std::nullopt},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(GoToLinePosition(row.text, row.answer), row.position);
+    }
+}
+
+TEST_F(EditingCommands, GoToFromTheFirstPanelMovesTheCaretAndThePanel)
+{
+    setText("a\r\nb\r\nc", 0, 0);
+    struct Row {
+        QString answer;
+        int caret;      // where the caret is afterwards
+        QString panel;
+    };
+    const Row rows[] = {
+        {QStringLiteral("2"), 3, QStringLiteral("Line 2")},
+        {QStringLiteral("3.7"), 6, QStringLiteral("Line 3")},
+        {QStringLiteral("0"), 6, QStringLiteral("Line 3")},
+        {QStringLiteral("-1"), 6, QStringLiteral("Line 3")},
+        {QStringLiteral("abc"), 6, QStringLiteral("Line 3")},
+        {QStringLiteral("4"), 6, QStringLiteral("Line 3")},
+        {QStringLiteral("1"), 0, QStringLiteral("Line 1")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.answer.toStdString());
+        prompts.inputs.append(row.answer);
+        doubleClickPanel(1);
+        ASSERT_FALSE(prompts.asked.isEmpty());
+        EXPECT_EQ(prompts.asked.last().kind, Asked::Input);
+        EXPECT_EQ(prompts.asked.last().text, "Go to Line #:");
+        EXPECT_EQ(prompts.asked.last().title, "Go To...");
+        EXPECT_EQ(box->selStart(), row.caret);
+        EXPECT_EQ(box->selLength(), 0);
+        EXPECT_EQ(lineText(), row.panel);
+    }
+
+    // The CAPS and NUM panels do not react.
+    const qsizetype asked = prompts.asked.size();
+    doubleClickPanel(2);
+    doubleClickPanel(3);
+    EXPECT_EQ(prompts.asked.size(), asked);
+}
+
+TEST_F(EditingCommands, GoToReachesTheLastLineOfTheLargestDocument)
+{
+    QByteArray text;
+    while (text.size() < 65000 - 3)
+        text += "x\r\n";
+    text += "end";
+    const int lines = int(text.count("\r\n")) + 1;
+    setText(text);
+    prompts.inputs.append(QString::number(lines));
+    doubleClickPanel(1);
+    EXPECT_EQ(box->selStart(), text.size() - 3);
+    EXPECT_EQ(lineText(), QStringLiteral("Line %1").arg(lines));
+}
+
+// The panel stays "Line 1" until the user presses a key or clicks; from then on it follows every
+// caret move, yet an idle window keeps no timer running.
+TEST_F(EditingCommands, LinePanelFollowsTheCaretOnceTheUserActedAndIdlesQuietly)
+{
+    setText("one\r\ntwo\r\nthree\r\nfour", 0, 0);
+    box->setSelStart(10); // line 3, moved by a command
+    settle();
+    EXPECT_EQ(lineText(), "Line 1");
+    EXPECT_FALSE(editor->tmrLine->isActive());
+
+    pressKey(Qt::Key_Down);
+    settle();
+    EXPECT_EQ(box->caretLine(), 3);
+    EXPECT_EQ(lineText(), "Line 4");
+
+    box->setSelStart(5); // a command's move is followed now too
+    settle();
+    EXPECT_EQ(lineText(), "Line 2");
+
+    box->setSelStart(0);
+    box->replaceSelection(QStringLiteral("zero\r\n")); // a change of text above moves the caret's line
+    settle();
+    EXPECT_EQ(lineText(), "Line 2");
+
+    for (int i = 0; i < 5; ++i)
+        processEvents();
+    EXPECT_FALSE(editor->tmrLine->isActive()) << "nothing happens, nothing ticks";
+}
+
+} // namespace
