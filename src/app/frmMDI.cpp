@@ -9,6 +9,7 @@
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "markup/Insertion.h"
 #include "platform/Folders.h"
 
 #include <QApplication>
@@ -135,8 +136,8 @@ void frmMDI::createToolbar()
     separator();
     button("viewpage", QStringLiteral("View Page"), none);
     separator();
-    button("hyperlink", QStringLiteral("Insert Hyperlink"), none);
-    button("image", QStringLiteral("Insert Image"), none);
+    button("hyperlink", QStringLiteral("Insert Hyperlink"), [&p] { InsertHyperlink(p); });
+    button("image", QStringLiteral("Insert Image"), [&p] { InsertImage(p); });
     button("table", QStringLiteral("Insert Table"), none);
     button("sound", QStringLiteral("Insert Sound"), none);
     button("color", QStringLiteral("Insert Color"), none);
