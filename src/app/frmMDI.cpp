@@ -10,6 +10,9 @@
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
 #include "markup/Insertion.h"
+#include "markup/frmColor.h"
+#include "markup/frmPgProp.h"
+#include "markup/frmTable.h"
 #include "platform/Folders.h"
 
 #include <QApplication>
@@ -138,9 +141,9 @@ void frmMDI::createToolbar()
     separator();
     button("hyperlink", QStringLiteral("Insert Hyperlink"), [&p] { InsertHyperlink(p); });
     button("image", QStringLiteral("Insert Image"), [&p] { InsertImage(p); });
-    button("table", QStringLiteral("Insert Table"), none);
+    button("table", QStringLiteral("Insert Table"), [&p] { frmTable::showModal(p); });
     button("sound", QStringLiteral("Insert Sound"), none);
-    button("color", QStringLiteral("Insert Color"), none);
+    button("color", QStringLiteral("Insert Color"), [&p] { InsertColor(p); });
     button("applet", QStringLiteral("Insert Java Applet"), none);
     enableDocumentButtons(false);
 }
@@ -246,7 +249,7 @@ void frmMDI::fillWindowList(QMenu *windowMenu)
 
 void frmMDI::showOptions() {}
 
-void frmMDI::showNewPageDialog(frmNotePad *window) { Q_UNUSED(window); }
+void frmMDI::showNewPageDialog(frmNotePad *window) { frmPgProp::showModal(m_program, window); }
 
 void frmMDI::closeSearchDialogs() {}
 

@@ -13,6 +13,8 @@
 #include "editor/TextBox.h"
 #include "editor/ViewPage.h"
 #include "markup/Insertion.h"
+#include "markup/frmColor.h"
+#include "markup/frmTable.h"
 #include "platform/Prompter.h"
 
 #include <QCloseEvent>
@@ -143,9 +145,9 @@ void frmNotePad::createMenus()
     QMenu *html = newMenu("mnuInsert", QStringLiteral("&HTML"));
     addItem(html, "mnuInsertLink", QStringLiteral("&Hyperlink"), QKeySequence(Qt::CTRL | Qt::Key_H), [&p] { InsertHyperlink(p); });
     addItem(html, "mnuInsertImage", QStringLiteral("&Image"), QKeySequence(Qt::CTRL | Qt::Key_I), [&p] { InsertImage(p); });
-    addItem(html, "mnuInsertTable", QStringLiteral("&Table..."), QKeySequence(), none);
+    addItem(html, "mnuInsertTable", QStringLiteral("&Table..."), QKeySequence(), [&p] { frmTable::showModal(p); });
     addItem(html, "mnuInsertSound", QStringLiteral("&Sound..."), QKeySequence(), none);
-    addItem(html, "mnuInsertColor", QStringLiteral("&Color..."), QKeySequence(), none);
+    addItem(html, "mnuInsertColor", QStringLiteral("&Color..."), QKeySequence(), [&p] { InsertColor(p); });
     addItem(html, "mnuInsertSSI", QStringLiteral("S&erver-Side Include"), QKeySequence(),
             [this] { InsertServerSideInclude(Text1, m_program.settings); });
     addItem(html, "mnuInsertApplet", QStringLiteral("&Java Applet..."), QKeySequence(), none);

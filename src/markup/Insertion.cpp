@@ -110,7 +110,9 @@ QString ApplyTagCase(const SettingsStore &settings, const QString &text)
 
 QString CaptionFolder(const QString &caption)
 {
-    const int slash = caption.lastIndexOf(QLatin1Char('/'), caption.size() - 2);
+    if (caption.size() < 2)
+        return QString();
+    const qsizetype slash = caption.lastIndexOf(QLatin1Char('/'), caption.size() - 2);
     return slash < 0 ? QString() : caption.left(slash + 1);
 }
 

@@ -1,21 +1,15 @@
 // The insertion step, the tag case and the shared behaviours of the wizard boxes.
-#include "support/ProgramFixture.h"
+#include "markup/MarkupFixture.h"
 
 #include "markup/Insertion.h"
 
+#include <QClipboard>
 #include <QLineEdit>
-#include <QTest>
 
 namespace {
-enum class Case { Absent, Lower, Upper };
+using Case = TagCase;
 
-void SetCase(SettingsStore &store, Case c)
-{
-    if (c == Case::Absent)
-        store.EraseSetting(Key::Settings, Key::Lowercase);
-    else
-        store.StoreSetting(Key::Settings, Key::Lowercase, BoolText(c == Case::Lower));
-}
+void SetCase(SettingsStore &store, Case c) { SetTagCase(store, c); }
 
 struct InsertCase {
     const char *name;
@@ -109,16 +103,16 @@ TEST(AcceptDigitsOnly, DiscardsTypedNonDigitsButNotPaste)
     QLineEdit box;
     AcceptDigitsOnly(&box);
     box.show();
-    QTest::keyClicks(&box, QStringLiteral("1a- 2.x3"));
+    Keys::Type(&box, QStringLiteral("1a- 2.x3"));
     EXPECT_EQ(box.text(), QStringLiteral("123"));
-    QTest::keyClick(&box, Qt::Key_Backspace);
+    Keys::Click(&box, Qt::Key_Backspace);
     EXPECT_EQ(box.text(), QStringLiteral("12"));
-    QTest::keyClick(&box, Qt::Key_Left);
-    QTest::keyClick(&box, Qt::Key_Delete);
+    Keys::Click(&box, Qt::Key_Left);
+    Keys::Click(&box, Qt::Key_Delete);
     EXPECT_EQ(box.text(), QStringLiteral("1"));
     // Ctrl-key combinations are discarded as their control codes are; paste through the menu is not.
     QApplication::clipboard()->setText(QStringLiteral("-4x"));
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    Keys::Click(&box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box.text(), QStringLiteral("1"));
     box.paste();
     EXPECT_EQ(box.text(), QStringLiteral("1-4x"));
@@ -136,7 +130,7 @@ TEST(SelectAllOnFocus, SelectsTheWholeValue)
     box->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
     EXPECT_EQ(box->selectedText(), QStringLiteral("250"));
-    QTest::keyClicks(box, QStringLiteral("7"));
+    Keys::Type(box, QStringLiteral("7"));
     EXPECT_EQ(box->text(), QStringLiteral("7"));
 }
 
