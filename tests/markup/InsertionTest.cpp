@@ -19,6 +19,8 @@ struct InsertCase {
     QString after;        // the expected text, with | marking the caret
 };
 
+void PrintTo(const InsertCase &c, std::ostream *os) { *os << c.name; }
+
 class InsertionTest : public ProgramFixture, public ::testing::WithParamInterface<InsertCase> {};
 
 TEST_P(InsertionTest, InsertsAndPlacesTheCaret)
@@ -50,6 +52,31 @@ INSTANTIATE_TEST_SUITE_P(Commands, InsertionTest, ::testing::Values(
     InsertCase{"IncludeLower", Case::Lower, InsertServerSideInclude, "a[]", "a<!--#include file=\"|\" -->"},
     InsertCase{"IncludeUpper", Case::Upper, InsertServerSideInclude, "[x]y", "<!--#INCLUDE FILE=\"|\" -->y"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MarkupFixture, MenuItemsAndToolbarButtonsInsert)
+{
+    frmNotePad *editor = openEditor();
+    const struct {
+        QString menuItem;      // or empty
+        int button;            // toolbar button, when no menu item
+        QString expected;      // | marks the caret
+    } cases[] = {
+        {"mnuInsertLink", 0, "<a href=\"|\"></a>"},
+        {"mnuInsertImage", 0, "<img src=\"|\">"},
+        {"mnuInsertSSI", 0, "<!--#include file=\"|\" -->"},
+        {"", 15, "<a href=\"|\"></a>"},
+        {"", 16, "<img src=\"|\">"},
+    };
+    for (const auto &c : cases) {
+        editor->Text1->setAllBytes(QByteArray());
+        if (c.menuItem.isEmpty())
+            mainWindow().toolbarButton(c.button)->trigger();
+        else
+            editor->action(c.menuItem)->trigger();
+        EXPECT_EQ(editor->Text1->allText(), QString(c.expected).remove(QLatin1Char('|'))) << c.menuItem.toStdString() << c.button;
+        EXPECT_EQ(editor->Text1->selStart(), c.expected.indexOf(QLatin1Char('|')));
+    }
+}
 
 TEST_F(ProgramFixture, TagCaseIsReadAfreshOnEveryCall)
 {

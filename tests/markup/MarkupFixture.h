@@ -85,6 +85,7 @@ protected:
         w->setCaption(caption);
         w->showMaximized();
         mdi.activateEditor(w);
+        mdi.enableDocumentButtons(true);
         return w;
     }
 };

@@ -28,6 +28,8 @@ PageValues Page(QString title, QString sound, bool loopForever, int loop, QStrin
 
 const QList<ColourAttribute> TextNavy = {{" BGCOLOR=\"", {}}, {" TEXT=\"", "navy"}};
 
+void PrintTo(const PageCase &c, std::ostream *os) { *os << c.name; }
+
 class PageMarkupTest : public ProgramFixture, public ::testing::WithParamInterface<PageCase> {};
 
 TEST_P(PageMarkupTest, BuildsThePage)

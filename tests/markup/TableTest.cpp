@@ -30,6 +30,8 @@ TableValues With(std::function<void(TableValues &)> change)
     return v;
 }
 
+void PrintTo(const TableCase &c, std::ostream *os) { *os << c.name; }
+
 class TableMarkupTest : public ProgramFixture, public ::testing::WithParamInterface<TableCase> {};
 
 TEST_P(TableMarkupTest, BuildsTheTable)
