@@ -20,8 +20,10 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-class SilentPrompter : public Prompter {
+namespace
+{
+class SilentPrompter : public Prompter
+{
 public:
     Answer message(const QString &, Buttons, Icon) override { return Answer::No; }
     QString inputBox(const QString &, const QString &) override { return {}; }
@@ -81,7 +83,7 @@ int main(int argc, char **argv)
         const QString prepared = TableMarkup(values, store);
         buildTimes.push_back(build.nsecsElapsed() / 1e6);
         TextBox bare;
-        bare.resize(editor->Text1->size());   // the same view, so only the insertion differs
+        bare.resize(editor->Text1->size()); // the same view, so only the insertion differs
         bare.show();
         QElapsedTimer timer;
         timer.start();

@@ -3,14 +3,15 @@
 #include "app/Program.h"
 #include "markup/frmColor.h"
 
-namespace {
+namespace
+{
 const QString Custom = QStringLiteral("Custom");
 const QString DefaultSuffix = QStringLiteral(" (Default)");
 } // namespace
 
 const QStringList &BaseColourNames()
 {
-    static const QStringList names = {"Black", "White", "Blue",   "Red",    "Green",  "Yellow", "Purple", "Gray",
+    static const QStringList names = {"Black", "White",   "Blue", "Red",    "Green",  "Yellow", "Purple", "Gray",
                                       "Aqua",  "Magenta", "Teal", "Maroon", "Silver", "Olive",  "Lime",   "Navy"};
     return names;
 }
@@ -38,7 +39,7 @@ ColourList::ColourList(Program &program, int index, const QString &firstItem, co
     setObjectName(QStringLiteral("cbocolor(%1)").arg(index));
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    setCompleter(nullptr);  // typed text stays as typed
+    setCompleter(nullptr); // typed text stays as typed
     addItems(ColourListItems(firstItem));
     setCurrentIndex(0);
     connect(this, &QComboBox::activated, this, &ColourList::onActivated);

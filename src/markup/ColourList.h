@@ -20,12 +20,13 @@ QStringList ColourListItems(const QString &firstItem);
 std::optional<QString> ColourContribution(int currentIndex, const QString &firstItem, const QString &text);
 
 // One colour choice list, cbocolor(index) as a Qt object, carrying its attribute prefix.
-class ColourList : public QComboBox {
+class ColourList : public QComboBox
+{
     Q_OBJECT
 public:
     ColourList(Program &program, int index, const QString &firstItem, const QString &prefix, QWidget *parent);
 
-    QString prefix() const { return m_prefix; }  // " BGCOLOR=\"", passed through the tag case
+    QString prefix() const { return m_prefix; } // " BGCOLOR=\"", passed through the tag case
     std::optional<QString> contribution() const;
 
 private:

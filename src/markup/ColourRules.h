@@ -13,9 +13,9 @@ int HexPairValue(const QString &pair);
 QString HexColour(int red, int green, int blue);
 
 struct NamedColour {
-    const char *control;   // the menu item's name, mnuAqua
-    QString caption;       // "A&qua"
-    QString hex;           // "00FFFF"
+    const char *control; // the menu item's name, mnuAqua
+    QString caption;     // "A&qua"
+    QString hex;         // "00FFFF"
 };
 // The "&Colors" menu in its order.
 const QList<NamedColour> &NamedColours();

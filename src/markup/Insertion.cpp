@@ -14,7 +14,8 @@
 #include <QStringList>
 #include <QTimer>
 
-namespace {
+namespace
+{
 // Inserts the text and puts the caret a fixed number of characters before its end.
 void InsertAndStepBack(TextBox *box, const QString &text, int back)
 {
@@ -42,7 +43,8 @@ bool IsNavigationKey(int key)
 
 // Discards typed characters the rule does not accept; Backspace always passes. Characters typed
 // with Ctrl held (Ctrl+V among them) are discarded too, as their control codes would be.
-class TypingFilter : public QObject {
+class TypingFilter : public QObject
+{
 public:
     TypingFilter(QLineEdit *box, bool (*accepts)(QChar)) : QObject(box), m_accepts(accepts) {}
 
@@ -77,11 +79,15 @@ private:
     bool (*m_accepts)(QChar);
 };
 
-bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool IsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // Selects the whole text when the box gets the focus, again after the click that gave it the
 // focus has placed the cursor.
-class FocusSelector : public QObject {
+class FocusSelector : public QObject
+{
 public:
     explicit FocusSelector(QLineEdit *box) : QObject(box) {}
 
@@ -154,11 +160,20 @@ void InsertServerSideInclude(TextBox *box, const SettingsStore &settings)
     InsertAndStepBack(box, ApplyTagCase(settings, QStringLiteral("<!--#include file=\"\" -->")), 5);
 }
 
-void InsertHyperlink(Program &program) { InsertHyperlink(ActiveTextBox(program), program.settings); }
+void InsertHyperlink(Program &program)
+{
+    InsertHyperlink(ActiveTextBox(program), program.settings);
+}
 
-void InsertImage(Program &program) { InsertImage(ActiveTextBox(program), program.settings); }
+void InsertImage(Program &program)
+{
+    InsertImage(ActiveTextBox(program), program.settings);
+}
 
-int FilterDigitKey(int keyAscii) { return (keyAscii >= 48 && keyAscii <= 57) || keyAscii == 8 ? keyAscii : 0; }
+int FilterDigitKey(int keyAscii)
+{
+    return (keyAscii >= 48 && keyAscii <= 57) || keyAscii == 8 ? keyAscii : 0;
+}
 
 void AcceptTypedOnly(QLineEdit *box, bool (*accepts)(QChar typed))
 {
@@ -166,7 +181,10 @@ void AcceptTypedOnly(QLineEdit *box, bool (*accepts)(QChar typed))
         box->installEventFilter(new TypingFilter(box, accepts));
 }
 
-void AcceptDigitsOnly(QLineEdit *box) { AcceptTypedOnly(box, IsDigit); }
+void AcceptDigitsOnly(QLineEdit *box)
+{
+    AcceptTypedOnly(box, IsDigit);
+}
 
 void SelectAllOnFocus(QLineEdit *box)
 {

@@ -30,7 +30,7 @@ TextBox *ActiveTextBox(Program &program);
 void InsertAtCaret(TextBox *box, const QString &text);
 
 // The direct insertions of the HTML menu; each leaves the caret between the empty quotes.
-void InsertHyperlink(TextBox *box, const SettingsStore &settings);  // wraps the selection
+void InsertHyperlink(TextBox *box, const SettingsStore &settings); // wraps the selection
 void InsertImage(TextBox *box, const SettingsStore &settings);
 void InsertServerSideInclude(TextBox *box, const SettingsStore &settings);
 // The same on the active editor window.

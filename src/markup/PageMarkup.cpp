@@ -7,7 +7,8 @@ QString PageMarkup(const PageValues &v, const SettingsStore &settings)
     const auto tag = [&settings](const QString &text) { return ApplyTagCase(settings, text); };
     const QString crlf = QStringLiteral("\r\n");
 
-    QString page = tag(QStringLiteral("<HTML>\r\n\r\n<HEAD>\r\n<TITLE>")) + v.title + tag(QStringLiteral("</TITLE>")) + crlf;
+    QString page =
+        tag(QStringLiteral("<HTML>\r\n\r\n<HEAD>\r\n<TITLE>")) + v.title + tag(QStringLiteral("</TITLE>")) + crlf;
     if (!v.sound.isEmpty())
         page += tag(QStringLiteral("<BGSOUND SRC=\"")) + v.sound + tag(QStringLiteral("\" LOOP=\"")) +
                 (v.loopForever ? QStringLiteral("infinite") : QString::number(v.loop)) + QStringLiteral("\">") + crlf;

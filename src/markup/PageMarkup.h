@@ -11,8 +11,8 @@ class SettingsStore;
 struct PageValues {
     QString title;
     QString background;
-    QString sound;          // no sound line when empty
-    bool loopForever = false;   // LOOP="infinite"
+    QString sound;            // no sound line when empty
+    bool loopForever = false; // LOOP="infinite"
     int loop = 1;
     QList<ColourAttribute> colours;
 };

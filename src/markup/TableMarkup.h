@@ -9,8 +9,8 @@
 class SettingsStore;
 
 struct ColourAttribute {
-    QString prefix;                 // " BGCOLOR=\"", before the tag case
-    std::optional<QString> value;   // what the list adds; nothing leaves the attribute out
+    QString prefix;               // " BGCOLOR=\"", before the tag case
+    std::optional<QString> value; // what the list adds; nothing leaves the attribute out
 };
 
 struct TableValues {

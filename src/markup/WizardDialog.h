@@ -6,7 +6,8 @@
 
 class QKeyEvent;
 
-class WizardDialog : public QDialog {
+class WizardDialog : public QDialog
+{
     Q_OBJECT
 public:
     explicit WizardDialog(QWidget *parent = nullptr);

@@ -14,7 +14,8 @@ class QScrollBar;
 class QMenu;
 struct Program;
 
-class frmColor : public WizardDialog {
+class frmColor : public WizardDialog
+{
     Q_OBJECT
 public:
     // Controls are named as Qt objects: picColor, lblRGB(0) to lblRGB(2), hsbRGB(0) to hsbRGB(2),

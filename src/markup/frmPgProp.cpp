@@ -17,7 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 const QString ImageFilter = QStringLiteral("GIF and JPEG Images|*.gif;*.jpg;*.jpeg;*.jpe");
 const QString SoundFilter =
     QStringLiteral("Wave Sound (*.wav)|*.wav|MIDI Sequence (*.mid; *.midi; *.rmi)|*.mid;*.midi;*.rmi|"
@@ -42,7 +43,8 @@ frmPgProp::frmPgProp(Program &program, frmNotePad *document, QWidget *parent)
         return b;
     };
     // A Browse button: only the chosen file's name reaches its box.
-    auto browse = [this](QPushButton *b, QLineEdit *target, const QString &caption, const QString &filter, QString *last) {
+    auto browse = [this](QPushButton *b, QLineEdit *target, const QString &caption, const QString &filter,
+                         QString *last) {
         connect(b, &QPushButton::clicked, this, [=, this] {
             const FileDialogRequest request{caption, FileDialogFilter(filter), m_folder, QString()};
             target->setText(BrowseFileName(m_program.prompter, request, *last));
@@ -62,8 +64,10 @@ frmPgProp::frmPgProp(Program &program, frmNotePad *document, QWidget *parent)
 
     auto *colours = new QGroupBox(QStringLiteral("Colors"), this);
     auto *colourGrid = new QGridLayout(colours);
-    const char *labels[] = {"Background Color", "Text Color", "Hyperlink Color", "Visited Link Color", "Active Link Color"};
-    const char *firsts[] = {"White (Default)", "Black (Default)", "Blue (Default)", "Purple (Default)", "Red (Default)"};
+    const char *labels[] = {"Background Color", "Text Color", "Hyperlink Color", "Visited Link Color",
+                            "Active Link Color"};
+    const char *firsts[] = {"White (Default)", "Black (Default)", "Blue (Default)", "Purple (Default)",
+                            "Red (Default)"};
     const char *prefixes[] = {" BGCOLOR=\"", " TEXT=\"", " LINK=\"", " VLINK=\"", " ALINK=\""};
     for (int i = 0; i < 5; ++i) {
         cbocolor.append(new ColourList(program, i, QLatin1String(firsts[i]), QLatin1String(prefixes[i]), colours));

@@ -15,7 +15,8 @@ class frmNotePad;
 struct PageValues;
 struct Program;
 
-class frmPgProp : public WizardDialog {
+class frmPgProp : public WizardDialog
+{
     Q_OBJECT
 public:
     // Controls by Qt object name: txtTitle, txtbgimage, cmdBrowse, cbocolor(0) to cbocolor(4),
@@ -38,7 +39,7 @@ private:
     QLabel *lblLoop;
     QCheckBox *chkloop;
     QList<ColourList *> cbocolor;
-    QString m_folder;        // the Default Directory, both file dialogs' start folder
-    QString m_imagePath;     // the file dialogs' remembered paths, for this opening only
+    QString m_folder;    // the Default Directory, both file dialogs' start folder
+    QString m_imagePath; // the file dialogs' remembered paths, for this opening only
     QString m_soundPath;
 };

@@ -14,7 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 // Heights of the two states, in pixels (2415 and 5175 twips).
 constexpr int CollapsedHeight = 161;
 constexpr int ExpandedHeight = 345;
@@ -87,7 +88,8 @@ frmTable::frmTable(Program &program, QWidget *parent) : WizardDialog(parent), m_
     const char *labels[] = {"Background Color", "Border Color", "Dark Border Color", "Light Border Color"};
     const char *prefixes[] = {" BGCOLOR=\"", " BORDERCOLOR=\"", " BORDERCOLORDARK=\"", " BORDERCOLORLIGHT=\""};
     for (int i = 0; i < 4; ++i) {
-        cbocolor.append(new ColourList(program, i, QStringLiteral("(Default)"), QLatin1String(prefixes[i]), fraAdvanced));
+        cbocolor.append(
+            new ColourList(program, i, QStringLiteral("(Default)"), QLatin1String(prefixes[i]), fraAdvanced));
         advanced->addWidget(new QLabel(QLatin1String(labels[i]), fraAdvanced), i + 1, 0);
         advanced->addWidget(cbocolor[i], i + 1, 1);
     }
@@ -95,9 +97,9 @@ frmTable::frmTable(Program &program, QWidget *parent) : WizardDialog(parent), m_
     tip->setWordWrap(true);
     advanced->addWidget(tip, 1, 2, 4, 1);
     connect(cmdBrowse, &QPushButton::clicked, this, [this] {
-        const FileDialogRequest request{QStringLiteral("Background Image"),
-                                        FileDialogFilter(QStringLiteral("GIF and JPEG Images|*.gif;*.jpg;*.jpeg;*.jpe")),
-                                        m_imageFolder, QString()};
+        const FileDialogRequest request{
+            QStringLiteral("Background Image"),
+            FileDialogFilter(QStringLiteral("GIF and JPEG Images|*.gif;*.jpg;*.jpeg;*.jpe")), m_imageFolder, QString()};
         txtbgimage->setText(BrowseFileName(m_program.prompter, request, m_imagePath));
     });
 

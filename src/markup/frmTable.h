@@ -14,7 +14,8 @@ class QPushButton;
 struct Program;
 struct TableValues;
 
-class frmTable : public WizardDialog {
+class frmTable : public WizardDialog
+{
     Q_OBJECT
 public:
     // Controls by Qt object name: txtRows, txtColumns, txtContents, txtBW, txtCP, txtCS, cmdOK,
@@ -35,6 +36,6 @@ private:
     QPushButton *cmdMode;
     QGroupBox *fraAdvanced;
     QList<ColourList *> cbocolor;
-    QString m_imagePath;       // the Browse dialog's remembered path, for this opening only
-    QString m_imageFolder;     // its start folder
+    QString m_imagePath;   // the Browse dialog's remembered path, for this opening only
+    QString m_imageFolder; // its start folder
 };

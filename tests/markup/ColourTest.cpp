@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-namespace {
-class ColourPickerTest : public MarkupFixture {
+namespace
+{
+class ColourPickerTest : public MarkupFixture
+{
 protected:
     void open()
     {
@@ -138,17 +140,15 @@ TEST_F(ColourPickerTest, OkHandsOutTheBoxAsItIsAndCancelKeepsTheOldColour)
         const char *button;
         QString before, after;
     } cases[] = {
-        {"12345", "cmdOK", "AAAAAA", "12345"},
-        {"", "cmdOK", "AAAAAA", ""},
-        {"00ff00", "cmdOK", "", "00FF00"},
-        {"00ff00", "cmdCancel", "", ""},
+        {"12345", "cmdOK", "AAAAAA", "12345"},       {"", "cmdOK", "AAAAAA", ""},
+        {"00ff00", "cmdOK", "", "00FF00"},           {"00ff00", "cmdCancel", "", ""},
         {"00ff00", "cmdCancel", "C0C0C0", "C0C0C0"},
     };
     for (const auto &c : cases) {
         program->ChosenColor = c.before;
         open();
         if (c.before.size() == 6)
-            EXPECT_EQ(hex()->text(), c.before);   // the picker starts from the last accepted colour
+            EXPECT_EQ(hex()->text(), c.before); // the picker starts from the last accepted colour
         hex()->clear();
         typeHex(QLatin1String(c.typed));
         Child<QPushButton>(picker.get(), c.button)->click();
@@ -166,7 +166,7 @@ TEST_F(ColourPickerTest, InsertColorPutsSixDigitsAtTheCaret)
     for (const auto &c : cases) {
         editor->Text1->setAllBytes("ab");
         editor->Text1->setSelStart(2);
-        program->ChosenColor = QStringLiteral("FF0000");  // InsertColor opens at black regardless
+        program->ChosenColor = QStringLiteral("FF0000"); // InsertColor opens at black regardless
         WhenShown("frmColor", [c](QWidget *w) {
             QLineEdit *hex = Child<QLineEdit>(w, "txtHex");
             EXPECT_EQ(hex->text(), QStringLiteral("000000"));
@@ -200,9 +200,9 @@ TEST_F(MarkupFixture, ColourListContributions)
 {
     const struct {
         const char *name;
-        int item;             // -1: typed
+        int item; // -1: typed
         QString typed;
-        QString accepted;     // what the picker's OK hands out; empty: Cancel
+        QString accepted; // what the picker's OK hands out; empty: Cancel
         std::optional<QString> value;
     } cases[] = {
         {"FirstItem", 0, {}, {}, std::nullopt},

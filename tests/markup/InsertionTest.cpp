@@ -6,22 +6,31 @@
 #include <QClipboard>
 #include <QLineEdit>
 
-namespace {
+namespace
+{
 using Case = TagCase;
 
-void SetCase(SettingsStore &store, Case c) { SetTagCase(store, c); }
+void SetCase(SettingsStore &store, Case c)
+{
+    SetTagCase(store, c);
+}
 
 struct InsertCase {
     const char *name;
     Case tagCase;
     void (*command)(TextBox *, const SettingsStore &);
-    QString before;       // the text, with [ and ] marking the selection
-    QString after;        // the expected text, with | marking the caret
+    QString before; // the text, with [ and ] marking the selection
+    QString after;  // the expected text, with | marking the caret
 };
 
-void PrintTo(const InsertCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const InsertCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class InsertionTest : public ProgramFixture, public ::testing::WithParamInterface<InsertCase> {};
+class InsertionTest : public ProgramFixture, public ::testing::WithParamInterface<InsertCase>
+{
+};
 
 TEST_P(InsertionTest, InsertsAndPlacesTheCaret)
 {
@@ -41,25 +50,27 @@ TEST_P(InsertionTest, InsertsAndPlacesTheCaret)
     EXPECT_EQ(box.selLength(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, InsertionTest, ::testing::Values(
-    InsertCase{"LinkEmpty", Case::Lower, InsertHyperlink, "ab[]cd", "ab<a href=\"|\"></a>cd"},
-    InsertCase{"LinkNoSetting", Case::Absent, InsertHyperlink, "[]", "<a href=\"|\"></a>"},
-    InsertCase{"LinkWrapsHome", Case::Lower, InsertHyperlink, "go [Home] now", "go <a href=\"|\">Home</a> now"},
-    InsertCase{"LinkUpperKeepsSelection", Case::Upper, InsertHyperlink, "[Home]", "<A HREF=\"|\">Home</A>"},
-    InsertCase{"LinkWrapsLines", Case::Upper, InsertHyperlink, "x[a\r\nb]", "x<A HREF=\"|\">a\r\nb</A>"},
-    InsertCase{"ImageReplacesSelection", Case::Lower, InsertImage, "1[old]2", "1<img src=\"|\">2"},
-    InsertCase{"ImageUpper", Case::Upper, InsertImage, "[]", "<IMG SRC=\"|\">"},
-    InsertCase{"IncludeLower", Case::Lower, InsertServerSideInclude, "a[]", "a<!--#include file=\"|\" -->"},
-    InsertCase{"IncludeUpper", Case::Upper, InsertServerSideInclude, "[x]y", "<!--#INCLUDE FILE=\"|\" -->y"}),
+INSTANTIATE_TEST_SUITE_P(
+    Commands, InsertionTest,
+    ::testing::Values(
+        InsertCase{"LinkEmpty", Case::Lower, InsertHyperlink, "ab[]cd", "ab<a href=\"|\"></a>cd"},
+        InsertCase{"LinkNoSetting", Case::Absent, InsertHyperlink, "[]", "<a href=\"|\"></a>"},
+        InsertCase{"LinkWrapsHome", Case::Lower, InsertHyperlink, "go [Home] now", "go <a href=\"|\">Home</a> now"},
+        InsertCase{"LinkUpperKeepsSelection", Case::Upper, InsertHyperlink, "[Home]", "<A HREF=\"|\">Home</A>"},
+        InsertCase{"LinkWrapsLines", Case::Upper, InsertHyperlink, "x[a\r\nb]", "x<A HREF=\"|\">a\r\nb</A>"},
+        InsertCase{"ImageReplacesSelection", Case::Lower, InsertImage, "1[old]2", "1<img src=\"|\">2"},
+        InsertCase{"ImageUpper", Case::Upper, InsertImage, "[]", "<IMG SRC=\"|\">"},
+        InsertCase{"IncludeLower", Case::Lower, InsertServerSideInclude, "a[]", "a<!--#include file=\"|\" -->"},
+        InsertCase{"IncludeUpper", Case::Upper, InsertServerSideInclude, "[x]y", "<!--#INCLUDE FILE=\"|\" -->y"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MarkupFixture, MenuItemsAndToolbarButtonsInsert)
 {
     frmNotePad *editor = openEditor();
     const struct {
-        QString menuItem;      // or empty
-        int button;            // toolbar button, when no menu item
-        QString expected;      // | marks the caret
+        QString menuItem; // or empty
+        int button;       // toolbar button, when no menu item
+        QString expected; // | marks the caret
     } cases[] = {
         {"mnuInsertLink", 0, "<a href=\"|\"></a>"},
         {"mnuInsertImage", 0, "<img src=\"|\">"},
@@ -73,7 +84,8 @@ TEST_F(MarkupFixture, MenuItemsAndToolbarButtonsInsert)
             mainWindow().toolbarButton(c.button)->trigger();
         else
             editor->action(c.menuItem)->trigger();
-        EXPECT_EQ(editor->Text1->allText(), QString(c.expected).remove(QLatin1Char('|'))) << c.menuItem.toStdString() << c.button;
+        EXPECT_EQ(editor->Text1->allText(), QString(c.expected).remove(QLatin1Char('|')))
+            << c.menuItem.toStdString() << c.button;
         EXPECT_EQ(editor->Text1->selStart(), c.expected.indexOf(QLatin1Char('|')));
     }
 }
@@ -95,7 +107,7 @@ TEST(CaptionFolder, TakesTheFolderUpToTheLastSlash)
         {"/site/pages/index.html", "/site/pages/"},
         {"/a/b.htm", "/a/"},
         {"Untitled:3", ""},
-        {"/a/b/", "/a/"},   // the last character does not count
+        {"/a/b/", "/a/"}, // the last character does not count
         {"/", ""},
         {"", ""},
     };
@@ -179,7 +191,7 @@ TEST_F(ProgramFixture, BrowseGivesOnlyTheFileNameAndCancelRestoresTheLastChoice)
     EXPECT_EQ(BrowseFileName(prompts, request, last), QString());
     prompts.files.enqueue(QStringLiteral("/home/u/pics/bg.gif"));
     EXPECT_EQ(BrowseFileName(prompts, request, last), QStringLiteral("bg.gif"));
-    EXPECT_EQ(BrowseFileName(prompts, request, last), QStringLiteral("bg.gif"));  // cancelled
+    EXPECT_EQ(BrowseFileName(prompts, request, last), QStringLiteral("bg.gif")); // cancelled
     prompts.files.enqueue(QStringLiteral("plain.jpg"));
     EXPECT_EQ(BrowseFileName(prompts, request, last), QStringLiteral("plain.jpg"));
     ASSERT_EQ(prompts.asked.size(), 4);
@@ -190,7 +202,8 @@ TEST(FileDialogFilter, TurnsBarListsIntoDialogFilters)
 {
     EXPECT_EQ(FileDialogFilter(QStringLiteral("GIF and JPEG Images|*.gif;*.jpg;*.jpeg;*.jpe")),
               QStringLiteral("GIF and JPEG Images (*.gif *.jpg *.jpeg *.jpe)"));
-    EXPECT_EQ(FileDialogFilter(QStringLiteral("Wave Sound (*.wav)|*.wav|MIDI Sequence (*.mid; *.midi; *.rmi)|*.mid;*.midi;*.rmi")),
+    EXPECT_EQ(FileDialogFilter(
+                  QStringLiteral("Wave Sound (*.wav)|*.wav|MIDI Sequence (*.mid; *.midi; *.rmi)|*.mid;*.midi;*.rmi")),
               QStringLiteral("Wave Sound (*.wav);;MIDI Sequence (*.mid *.midi *.rmi)"));
 }
 } // namespace

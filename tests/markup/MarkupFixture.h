@@ -10,17 +10,23 @@
 #include <functional>
 
 // Key presses as typing delivers them to a widget (press and release, with the typed text).
-namespace Keys {
+namespace Keys
+{
 inline QString TextOf(int key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z)
         return QString(QChar(key - Qt::Key_A + 1));
     switch (key) {
-    case Qt::Key_Return: return QStringLiteral("\r");
-    case Qt::Key_Escape: return QStringLiteral("\x1b");
-    case Qt::Key_Backspace: return QStringLiteral("\b");
-    case Qt::Key_Tab: return QStringLiteral("\t");
-    default: return QString();
+    case Qt::Key_Return:
+        return QStringLiteral("\r");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    case Qt::Key_Backspace:
+        return QStringLiteral("\b");
+    case Qt::Key_Tab:
+        return QStringLiteral("\t");
+    default:
+        return QString();
     }
 }
 inline void Send(QWidget *w, int key, Qt::KeyboardModifiers modifiers, const QString &text)
@@ -72,7 +78,8 @@ inline void WhenShown(const QString &name, std::function<void(QWidget *)> action
     });
 }
 
-class MarkupFixture : public ProgramFixture {
+class MarkupFixture : public ProgramFixture
+{
 protected:
     // A fresh editor window with this caption, the active one.
     frmNotePad *openEditor(const QString &caption = QStringLiteral("Untitled:1"))

@@ -11,7 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 const QString Tail = "</head>\r\n\r\n<body>\r\n\r\n</body>\r\n\r\n</html>";
 
 struct PageCase {
@@ -21,16 +22,22 @@ struct PageCase {
     QString expected;
 };
 
-PageValues Page(QString title, QString sound, bool loopForever, int loop, QString background, QList<ColourAttribute> colours)
+PageValues Page(QString title, QString sound, bool loopForever, int loop, QString background,
+                QList<ColourAttribute> colours)
 {
     return PageValues{title, background, sound, loopForever, loop, colours};
 }
 
 const QList<ColourAttribute> TextNavy = {{" BGCOLOR=\"", {}}, {" TEXT=\"", "navy"}};
 
-void PrintTo(const PageCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class PageMarkupTest : public ProgramFixture, public ::testing::WithParamInterface<PageCase> {};
+class PageMarkupTest : public ProgramFixture, public ::testing::WithParamInterface<PageCase>
+{
+};
 
 TEST_P(PageMarkupTest, BuildsThePage)
 {
@@ -42,21 +49,27 @@ TEST_P(PageMarkupTest, BuildsThePage)
     EXPECT_TRUE(page.left(page.size() - PageCaretFromEnd).endsWith(QStringLiteral(">\r\n")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PageMarkupTest, ::testing::Values(
-    PageCase{"Defaults11Lines", TagCase::Absent, PageValues{},
-             "<html>\r\n\r\n<head>\r\n<title></title>\r\n" + Tail},
-    PageCase{"UpperExample12Lines", TagCase::Upper, Page("My Page", "tune.mid", true, 1, "bg.gif", TextNavy),
-             "<HTML>\r\n\r\n<HEAD>\r\n<TITLE>My Page</TITLE>\r\n<BGSOUND SRC=\"tune.mid\" LOOP=\"infinite\">\r\n"
-             "</HEAD>\r\n\r\n<BODY BACKGROUND=\"bg.gif\" TEXT=\"navy\">\r\n\r\n</BODY>\r\n\r\n</HTML>"},
-    PageCase{"LoopCount", TagCase::Lower, Page("T", "Tune.MID", false, 3, "", {}),
-             "<html>\r\n\r\n<head>\r\n<title>T</title>\r\n<bgsound src=\"Tune.MID\" loop=\"3\">\r\n" + Tail},
-    PageCase{"EmptyLoopBox", TagCase::Lower, Page("", "a.wav", false, 0, "", {}),
-             "<html>\r\n\r\n<head>\r\n<title></title>\r\n<bgsound src=\"a.wav\" loop=\"0\">\r\n" + Tail},
-    PageCase{"AllColours", TagCase::Lower,
-             Page("", "", false, 1, "", {{" BGCOLOR=\"", "black"}, {" TEXT=\"", "#00ff00"}, {" LINK=\"", "custom"},
-                                         {" VLINK=\"", "ff8000"}, {" ALINK=\"", "lime"}}),
-             "<html>\r\n\r\n<head>\r\n<title></title>\r\n</head>\r\n\r\n<body bgcolor=\"black\" text=\"#00ff00\" "
-             "link=\"custom\" vlink=\"ff8000\" alink=\"lime\">\r\n\r\n</body>\r\n\r\n</html>"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageMarkupTest,
+    ::testing::Values(
+        PageCase{"Defaults11Lines", TagCase::Absent, PageValues{},
+                 "<html>\r\n\r\n<head>\r\n<title></title>\r\n" + Tail},
+        PageCase{"UpperExample12Lines", TagCase::Upper, Page("My Page", "tune.mid", true, 1, "bg.gif", TextNavy),
+                 "<HTML>\r\n\r\n<HEAD>\r\n<TITLE>My Page</TITLE>\r\n<BGSOUND SRC=\"tune.mid\" LOOP=\"infinite\">\r\n"
+                 "</HEAD>\r\n\r\n<BODY BACKGROUND=\"bg.gif\" TEXT=\"navy\">\r\n\r\n</BODY>\r\n\r\n</HTML>"},
+        PageCase{"LoopCount", TagCase::Lower, Page("T", "Tune.MID", false, 3, "", {}),
+                 "<html>\r\n\r\n<head>\r\n<title>T</title>\r\n<bgsound src=\"Tune.MID\" loop=\"3\">\r\n" + Tail},
+        PageCase{"EmptyLoopBox", TagCase::Lower, Page("", "a.wav", false, 0, "", {}),
+                 "<html>\r\n\r\n<head>\r\n<title></title>\r\n<bgsound src=\"a.wav\" loop=\"0\">\r\n" + Tail},
+        PageCase{"AllColours", TagCase::Lower,
+                 Page("", "", false, 1, "",
+                      {{" BGCOLOR=\"", "black"},
+                       {" TEXT=\"", "#00ff00"},
+                       {" LINK=\"", "custom"},
+                       {" VLINK=\"", "ff8000"},
+                       {" ALINK=\"", "lime"}}),
+                 "<html>\r\n\r\n<head>\r\n<title></title>\r\n</head>\r\n\r\n<body bgcolor=\"black\" text=\"#00ff00\" "
+                 "link=\"custom\" vlink=\"ff8000\" alink=\"lime\">\r\n\r\n</body>\r\n\r\n</html>"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PageMarkupLines, ElevenOrTwelve)
@@ -68,7 +81,8 @@ TEST(PageMarkupLines, ElevenOrTwelve)
     EXPECT_EQ(PageMarkup(Page("x", "s.au", false, 1, "", {}), store).split("\r\n").size(), 12);
 }
 
-class NewPageDialogTest : public MarkupFixture {
+class NewPageDialogTest : public MarkupFixture
+{
 protected:
     void SetUp() override
     {
@@ -115,7 +129,8 @@ TEST_F(NewPageDialogTest, SoundFileDrivesTheLoopControls)
 
 TEST_F(NewPageDialogTest, ListsStartOnTheirDefaults)
 {
-    const char *firsts[] = {"White (Default)", "Black (Default)", "Blue (Default)", "Purple (Default)", "Red (Default)"};
+    const char *firsts[] = {"White (Default)", "Black (Default)", "Blue (Default)", "Purple (Default)",
+                            "Red (Default)"};
     for (int i = 0; i < 5; ++i) {
         QComboBox *list = Child<QComboBox>(dialog.get(), QStringLiteral("cbocolor(%1)").arg(i));
         EXPECT_EQ(list->currentText(), QLatin1String(firsts[i]));
@@ -129,7 +144,7 @@ TEST_F(NewPageDialogTest, BrowseButtonsStartInTheDefaultDirectory)
 {
     prompts.files.enqueue(QStringLiteral("/music/tune.mid"));
     control<QPushButton>("cmdbrowse2")->click();
-    control<QPushButton>("cmdBrowse")->click();   // cancelled first: the box stays empty
+    control<QPushButton>("cmdBrowse")->click(); // cancelled first: the box stays empty
     EXPECT_EQ(control<QLineEdit>("txtbgsound")->text(), QStringLiteral("tune.mid"));
     EXPECT_EQ(control<QLineEdit>("txtbgimage")->text(), QString());
     EXPECT_TRUE(control("chkloop")->isEnabled());
@@ -171,7 +186,7 @@ TEST_F(MarkupFixture, FileNewShowsTheDialogAndOkFillsTheDocument)
         Child<QLineEdit>(d, "txtbgsound")->setText("tune.mid");
         Child<QCheckBox>(d, "chkloop")->click();
         Child<QLineEdit>(d, "txtbgimage")->setText("bg.gif");
-        Child<QComboBox>(d, "cbocolor(1)")->setCurrentIndex(15);   // Navy, White being the default
+        Child<QComboBox>(d, "cbocolor(1)")->setCurrentIndex(15); // Navy, White being the default
         Keys::Click(Child<QLineEdit>(d, "txtTitle"), Qt::Key_Return);
     });
     NewDocument(*program);

@@ -11,8 +11,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-namespace {
-QString Repeat(const QString &s, int times) { return s.repeated(times); }
+namespace
+{
+QString Repeat(const QString &s, int times)
+{
+    return s.repeated(times);
+}
 
 const QString DefaultRow = "<tr>\r\n" + Repeat("\t<td></td>\r\n", 3) + "</tr>\r\n";
 
@@ -30,9 +34,14 @@ TableValues With(std::function<void(TableValues &)> change)
     return v;
 }
 
-void PrintTo(const TableCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TableCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class TableMarkupTest : public ProgramFixture, public ::testing::WithParamInterface<TableCase> {};
+class TableMarkupTest : public ProgramFixture, public ::testing::WithParamInterface<TableCase>
+{
+};
 
 TEST_P(TableMarkupTest, BuildsTheTable)
 {
@@ -40,32 +49,43 @@ TEST_P(TableMarkupTest, BuildsTheTable)
     EXPECT_EQ(TableMarkup(GetParam().values, *store), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TableMarkupTest, ::testing::Values(
-    TableCase{"Defaults27Lines", TagCase::Absent, TableValues{},
-              "<table border=\"0\">\r\n" + Repeat(DefaultRow, 5) + "</table>\r\n"},
-    TableCase{"UpperExample", TagCase::Upper, With([](TableValues &v) {
-                  v = {1, 1, 1, 4, 0, "x", "bg.gif",
-                       {{" BGCOLOR=\"", "navy"}, {" BORDERCOLOR=\"", "ff8000"}, {" BORDERCOLORDARK=\"", {}},
-                        {" BORDERCOLORLIGHT=\"", {}}}};
-              }),
-              "<TABLE BORDER=\"1\" CELLPADDING=\"4\" CELLSPACING=\"0\" BACKGROUND=\"bg.gif\"  BGCOLOR=\"navy\"  "
-              "BORDERCOLOR=\"ff8000\">\r\n<TR>\r\n\t<TD>x</TD>\r\n</TR>\r\n</TABLE>\r\n"},
-    TableCase{"RowsZero", TagCase::Lower, With([](TableValues &v) { v.rows = 0; }),
-              "<table border=\"0\">\r\n</table>\r\n"},
-    TableCase{"ColumnsZero", TagCase::Lower, With([](TableValues &v) { v.rows = 2, v.columns = 0; }),
-              "<table border=\"0\">\r\n<tr>\r\n</tr>\r\n<tr>\r\n</tr>\r\n</table>\r\n"},
-    TableCase{"PaddingAndSpacingZero", TagCase::Lower, With([](TableValues &v) { v.rows = 0, v.padding = 0, v.spacing = 0; }),
-              "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\r\n</table>\r\n"},
-    TableCase{"UserTextKeepsCase", TagCase::Upper,
-              With([](TableValues &v) { v.rows = 1, v.columns = 2, v.contents = "<b>Hi</b>", v.background = "Bg.GIF"; }),
-              "<TABLE BORDER=\"0\" BACKGROUND=\"Bg.GIF\">\r\n<TR>\r\n" + Repeat("\t<TD><b>Hi</b></TD>\r\n", 2) +
-                  "</TR>\r\n</TABLE>\r\n"},
-    TableCase{"LowerColourPrefixes", TagCase::Lower,
-              With([](TableValues &v) {
-                  v.rows = 0;
-                  v.colours = {{" BORDERCOLORDARK=\"", "custom"}, {" BORDERCOLORLIGHT=\"", "#00ff00"}};
-              }),
-              "<table border=\"0\"  bordercolordark=\"custom\"  bordercolorlight=\"#00ff00\">\r\n</table>\r\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableMarkupTest,
+    ::testing::Values(
+        TableCase{"Defaults27Lines", TagCase::Absent, TableValues{},
+                  "<table border=\"0\">\r\n" + Repeat(DefaultRow, 5) + "</table>\r\n"},
+        TableCase{"UpperExample", TagCase::Upper, With([](TableValues &v) {
+                      v = {1,
+                           1,
+                           1,
+                           4,
+                           0,
+                           "x",
+                           "bg.gif",
+                           {{" BGCOLOR=\"", "navy"},
+                            {" BORDERCOLOR=\"", "ff8000"},
+                            {" BORDERCOLORDARK=\"", {}},
+                            {" BORDERCOLORLIGHT=\"", {}}}};
+                  }),
+                  "<TABLE BORDER=\"1\" CELLPADDING=\"4\" CELLSPACING=\"0\" BACKGROUND=\"bg.gif\"  BGCOLOR=\"navy\"  "
+                  "BORDERCOLOR=\"ff8000\">\r\n<TR>\r\n\t<TD>x</TD>\r\n</TR>\r\n</TABLE>\r\n"},
+        TableCase{"RowsZero", TagCase::Lower, With([](TableValues &v) { v.rows = 0; }),
+                  "<table border=\"0\">\r\n</table>\r\n"},
+        TableCase{"ColumnsZero", TagCase::Lower, With([](TableValues &v) { v.rows = 2, v.columns = 0; }),
+                  "<table border=\"0\">\r\n<tr>\r\n</tr>\r\n<tr>\r\n</tr>\r\n</table>\r\n"},
+        TableCase{"PaddingAndSpacingZero", TagCase::Lower,
+                  With([](TableValues &v) { v.rows = 0, v.padding = 0, v.spacing = 0; }),
+                  "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\r\n</table>\r\n"},
+        TableCase{"UserTextKeepsCase", TagCase::Upper, With([](TableValues &v) {
+                      v.rows = 1, v.columns = 2, v.contents = "<b>Hi</b>", v.background = "Bg.GIF";
+                  }),
+                  "<TABLE BORDER=\"0\" BACKGROUND=\"Bg.GIF\">\r\n<TR>\r\n" + Repeat("\t<TD><b>Hi</b></TD>\r\n", 2) +
+                      "</TR>\r\n</TABLE>\r\n"},
+        TableCase{"LowerColourPrefixes", TagCase::Lower, With([](TableValues &v) {
+                      v.rows = 0;
+                      v.colours = {{" BORDERCOLORDARK=\"", "custom"}, {" BORDERCOLORLIGHT=\"", "#00ff00"}};
+                  }),
+                  "<table border=\"0\"  bordercolordark=\"custom\"  bordercolorlight=\"#00ff00\">\r\n</table>\r\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ProgramFixture, LargestTableHasEveryCell)
@@ -80,7 +100,8 @@ TEST_F(ProgramFixture, LargestTableHasEveryCell)
     EXPECT_TRUE(text.endsWith(QStringLiteral("</tr>\r\n</table>\r\n")));
 }
 
-class TableDialogTest : public MarkupFixture {
+class TableDialogTest : public MarkupFixture
+{
 protected:
     void SetUp() override
     {
@@ -141,7 +162,7 @@ TEST_F(TableDialogTest, DefaultsInsertTheDefaultTableAtTheCaret)
     editor->Text1->setAllBytes("ab[sel]cd");
     editor->Text1->setSelStart(2);
     editor->Text1->setSelLength(5);
-    Keys::Click(box("txtRows"), Qt::Key_Return);   // OK is the default button
+    Keys::Click(box("txtRows"), Qt::Key_Return); // OK is the default button
     const QString table = "<table border=\"0\">\r\n" + Repeat(DefaultRow, 5) + "</table>\r\n";
     EXPECT_EQ(inserted(), "ab" + table + "cd");
     EXPECT_EQ(editor->Text1->selStart(), 2 + table.size());
@@ -156,7 +177,8 @@ TEST_F(TableDialogTest, NumberBoxesAreReadAsTyped)
     type("txtCP", QStringLiteral("001"));
     box("txtCS")->clear();
     button("cmdOK")->click();
-    EXPECT_EQ(inserted(), QStringLiteral("<table border=\"7\" cellspacing=\"0\">\r\n<tr>\r\n\t<td></td>\r\n</tr>\r\n</table>\r\n"));
+    EXPECT_EQ(inserted(),
+              QStringLiteral("<table border=\"7\" cellspacing=\"0\">\r\n<tr>\r\n\t<td></td>\r\n</tr>\r\n</table>\r\n"));
 }
 
 TEST_F(TableDialogTest, UpperCaseExampleWithNavyAndCustomColour)
@@ -180,10 +202,12 @@ TEST_F(TableDialogTest, UpperCaseExampleWithNavyAndCustomColour)
     });
     choose(1, 17);
     EXPECT_EQ(colour(1)->currentText(), QStringLiteral("FF8000"));
-    button("cmdMode")->click();   // collapsed again: the colours still count
+    button("cmdMode")->click(); // collapsed again: the colours still count
     button("cmdOK")->click();
-    EXPECT_EQ(inserted(), QStringLiteral("<TABLE BORDER=\"1\" CELLPADDING=\"4\" CELLSPACING=\"0\" BACKGROUND=\"bg.gif\"  "
-                                         "BGCOLOR=\"navy\"  BORDERCOLOR=\"ff8000\">\r\n<TR>\r\n\t<TD>x</TD>\r\n</TR>\r\n</TABLE>\r\n"));
+    EXPECT_EQ(
+        inserted(),
+        QStringLiteral("<TABLE BORDER=\"1\" CELLPADDING=\"4\" CELLSPACING=\"0\" BACKGROUND=\"bg.gif\"  "
+                       "BGCOLOR=\"navy\"  BORDERCOLOR=\"ff8000\">\r\n<TR>\r\n\t<TD>x</TD>\r\n</TR>\r\n</TABLE>\r\n"));
 }
 
 TEST_F(TableDialogTest, BrowseStartsInTheDocumentFolderAndTakesTheFileName)
@@ -191,7 +215,7 @@ TEST_F(TableDialogTest, BrowseStartsInTheDocumentFolderAndTakesTheFileName)
     prompts.files.enqueue(QStringLiteral("/home/u/site/img/bg.gif"));
     button("cmdBrowse")->click();
     EXPECT_EQ(box("txtbgimage")->text(), QStringLiteral("bg.gif"));
-    button("cmdBrowse")->click();   // cancelled: the last file chosen comes back
+    button("cmdBrowse")->click(); // cancelled: the last file chosen comes back
     EXPECT_EQ(box("txtbgimage")->text(), QStringLiteral("bg.gif"));
     ASSERT_EQ(prompts.asked.size(), 2);
     EXPECT_EQ(prompts.asked[0].folder, QStringLiteral("/home/u/site/"));
@@ -204,5 +228,28 @@ TEST_F(TableDialogTest, CancelAndEscapeInsertNothing)
     button("cmdCancel")->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(inserted(), QString());
+}
+} // namespace
+
+namespace
+{
+TEST_F(MarkupFixture, TableMenuItemAndToolbarButtonOpenTheDialogModally)
+{
+    frmNotePad *editor = openEditor();
+    const QString table = "<table border=\"0\">\r\n" + Repeat(DefaultRow, 5) + "</table>\r\n";
+    const std::function<void()> openers[] = {
+        [editor] { editor->action(QStringLiteral("mnuInsertTable"))->trigger(); },
+        [this] { mainWindow().toolbarButton(17)->trigger(); },
+    };
+    QString expected;
+    for (const auto &open : openers) {
+        WhenShown("frmTable", [](QWidget *d) {
+            EXPECT_TRUE(d->isModal());
+            Child<QPushButton>(d, "cmdOK")->click();
+        });
+        open();
+        expected += table;
+        EXPECT_EQ(editor->Text1->allText(), expected);
+    }
 }
 } // namespace
