@@ -10,6 +10,10 @@
 #include "editor/TextBox.h"
 #include "editor/ViewPage.h"
 #include "editor/frmNotePad.h"
+#include "markup/Insertion.h"
+#include "markup/frmColor.h"
+#include "markup/frmPgProp.h"
+#include "markup/frmTable.h"
 #include "options/frmOptions.h"
 #include "platform/Folders.h"
 #include "search/SearchDialog.h"
@@ -138,11 +142,11 @@ void frmMDI::createToolbar()
     separator();
     button("viewpage", QStringLiteral("View Page"), [&p] { ViewPage(p); });
     separator();
-    button("hyperlink", QStringLiteral("Insert Hyperlink"), none);
-    button("image", QStringLiteral("Insert Image"), none);
-    button("table", QStringLiteral("Insert Table"), none);
+    button("hyperlink", QStringLiteral("Insert Hyperlink"), [&p] { InsertHyperlink(p); });
+    button("image", QStringLiteral("Insert Image"), [&p] { InsertImage(p); });
+    button("table", QStringLiteral("Insert Table"), [&p] { frmTable::showModal(p); });
     button("sound", QStringLiteral("Insert Sound"), none);
-    button("color", QStringLiteral("Insert Color"), none);
+    button("color", QStringLiteral("Insert Color"), [&p] { InsertColor(p); });
     button("applet", QStringLiteral("Insert Java Applet"), none);
     enableDocumentButtons(false);
 }
@@ -248,7 +252,7 @@ void frmMDI::fillWindowList(QMenu *windowMenu)
 
 void frmMDI::showOptions() { frmOptions::showModal(m_program, this); }
 
-void frmMDI::showNewPageDialog(frmNotePad *window) { Q_UNUSED(window); }
+void frmMDI::showNewPageDialog(frmNotePad *window) { frmPgProp::showModal(m_program, window); }
 
 void frmMDI::closeSearchDialogs()
 {

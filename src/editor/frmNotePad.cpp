@@ -13,6 +13,9 @@
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
 #include "editor/ViewPage.h"
+#include "markup/Insertion.h"
+#include "markup/frmColor.h"
+#include "markup/frmTable.h"
 #include "platform/Prompter.h"
 #include "search/FindNext.h"
 #include "search/SearchDialog.h"
@@ -164,12 +167,13 @@ void frmNotePad::createMenus()
     connect(m_editMenu, &QMenu::aboutToHide, this, [undo] { undo->setEnabled(true); });
 
     QMenu *html = newMenu("mnuInsert", QStringLiteral("&HTML"));
-    addItem(html, "mnuInsertLink", QStringLiteral("&Hyperlink"), QKeySequence(Qt::CTRL | Qt::Key_H), none);
-    addItem(html, "mnuInsertImage", QStringLiteral("&Image"), QKeySequence(Qt::CTRL | Qt::Key_I), none);
-    addItem(html, "mnuInsertTable", QStringLiteral("&Table..."), QKeySequence(), none);
+    addItem(html, "mnuInsertLink", QStringLiteral("&Hyperlink"), QKeySequence(Qt::CTRL | Qt::Key_H), [&p] { InsertHyperlink(p); });
+    addItem(html, "mnuInsertImage", QStringLiteral("&Image"), QKeySequence(Qt::CTRL | Qt::Key_I), [&p] { InsertImage(p); });
+    addItem(html, "mnuInsertTable", QStringLiteral("&Table..."), QKeySequence(), [&p] { frmTable::showModal(p); });
     addItem(html, "mnuInsertSound", QStringLiteral("&Sound..."), QKeySequence(), none);
-    addItem(html, "mnuInsertColor", QStringLiteral("&Color..."), QKeySequence(), none);
-    addItem(html, "mnuInsertSSI", QStringLiteral("S&erver-Side Include"), QKeySequence(), none);
+    addItem(html, "mnuInsertColor", QStringLiteral("&Color..."), QKeySequence(), [&p] { InsertColor(p); });
+    addItem(html, "mnuInsertSSI", QStringLiteral("S&erver-Side Include"), QKeySequence(),
+            [this] { InsertServerSideInclude(Text1, m_program.settings); });
     addItem(html, "mnuInsertApplet", QStringLiteral("&Java Applet..."), QKeySequence(), none);
 
     newMenu("mnuJSP", QStringLiteral("&JSP"));

@@ -19,6 +19,7 @@ protected:
         ProgramFixture::SetUp();
         store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0"));
         mainWindow();
+        cancelNewPageDialogs();
     }
     frmNotePad *open(const QString &path)
     {

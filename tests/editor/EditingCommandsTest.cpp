@@ -28,6 +28,7 @@ protected:
         ProgramFixture::SetUp();
         store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0")); // no preview needed
         mainWindow().show();
+        cancelNewPageDialogs();
         NewDocument(*program);
         editor = active();
         ASSERT_NE(editor, nullptr);

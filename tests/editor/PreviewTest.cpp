@@ -21,6 +21,7 @@ protected:
     {
         ProgramFixture::SetUp();
         mainWindow();
+        cancelNewPageDialogs();
     }
     // Runs the event loop until the condition holds or the time is up.
     template <typename Condition> bool waitFor(Condition condition, int ms = 15000)

@@ -25,6 +25,7 @@ protected:
         ProgramFixture::SetUp();
         store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0")); // no preview needed
         mainWindow().show();
+        cancelNewPageDialogs();
         editor = openDocument("cat dog cat");
     }
 

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,6 +51,20 @@ protected:
         return *mdi;
     }
     frmNotePad *active() { return mainWindow().activeEditor(); }
+
+    // File New shows the New Page dialog modally; tests that only need an empty document have
+    // each such dialog cancelled as soon as it shows.
+    void cancelNewPageDialogs()
+    {
+        auto *timer = new QTimer(&mainWindow());
+        QObject::connect(timer, &QTimer::timeout, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmPgProp") && w->isVisible())
+                    if (auto *dialog = qobject_cast<QDialog *>(w))
+                        dialog->reject();
+        });
+        timer->start(10);
+    }
 
     // A file in the test's folder with exactly these bytes.
     QString writeFile(const QString &name, const QByteArray &bytes)

@@ -1,0 +1,45 @@
+// The New Page dialog: title, background image, the five page colours and a background sound for
+// a new document. OK replaces the document's whole text with PageMarkup and puts the caret on the
+// empty line inside the body.
+#pragma once
+
+#include "markup/WizardDialog.h"
+
+#include <QList>
+
+class ColourList;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class frmNotePad;
+struct PageValues;
+struct Program;
+
+class frmPgProp : public WizardDialog
+{
+    Q_OBJECT
+public:
+    // Controls by Qt object name: txtTitle, txtbgimage, cmdBrowse, cbocolor(0) to cbocolor(4),
+    // txtbgsound, cmdbrowse2, lblLoop, txtLoop, chkloop, cmdOK, cmdCancel.
+    frmPgProp(Program &program, frmNotePad *document, QWidget *parent = nullptr);
+
+    // Shown by File New for the new document.
+    static void showModal(Program &program, frmNotePad *document);
+
+    PageValues values() const;
+
+private:
+    void onSoundChanged();
+    void applyForeverRule();
+    void insert();
+
+    Program &m_program;
+    frmNotePad *m_document;
+    QLineEdit *txtTitle, *txtbgimage, *txtbgsound, *txtLoop;
+    QLabel *lblLoop;
+    QCheckBox *chkloop;
+    QList<ColourList *> cbocolor;
+    QString m_folder;    // the Default Directory, both file dialogs' start folder
+    QString m_imagePath; // the file dialogs' remembered paths, for this opening only
+    QString m_soundPath;
+};

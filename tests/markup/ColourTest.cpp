@@ -1,0 +1,240 @@
+// The colour picker driven by its control names, InsertColor, and the colour choice lists.
+#include "markup/MarkupFixture.h"
+
+#include "markup/ColourList.h"
+#include "markup/ColourRules.h"
+#include "markup/frmColor.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace
+{
+class ColourPickerTest : public MarkupFixture
+{
+protected:
+    void open()
+    {
+        picker = std::make_unique<frmColor>(*program);
+        picker->show();
+        processEvents();
+    }
+    void TearDown() override
+    {
+        picker.reset();
+        MarkupFixture::TearDown();
+    }
+    QLineEdit *hex() { return Child<QLineEdit>(picker.get(), "txtHex"); }
+    QScrollBar *bar(int i) { return Child<QScrollBar>(picker.get(), QStringLiteral("hsbRGB(%1)").arg(i)); }
+    QString label(int i) { return Child<QLabel>(picker.get(), QStringLiteral("lblRGB(%1)").arg(i))->text(); }
+    QColor swatch() { return Child<QLabel>(picker.get(), "picColor")->palette().color(QPalette::Window); }
+    void expectColour(int r, int g, int b, const QString &text)
+    {
+        EXPECT_EQ(hex()->text(), text);
+        EXPECT_EQ((QList<int>{bar(0)->value(), bar(1)->value(), bar(2)->value()}), (QList<int>{r, g, b}));
+        EXPECT_EQ((QStringList{label(0), label(1), label(2)}),
+                  (QStringList{QString::number(r), QString::number(g), QString::number(b)}));
+        EXPECT_EQ(swatch(), QColor(r, g, b));
+    }
+    void typeHex(const QString &keys)
+    {
+        hex()->setFocus();
+        processEvents();
+        hex()->selectAll();
+        Keys::Type(hex(), keys);
+    }
+
+    std::unique_ptr<frmColor> picker;
+};
+
+TEST_F(ColourPickerTest, StartsBlackWithTheGuardsOn)
+{
+    open();
+    EXPECT_EQ(picker->windowTitle(), QStringLiteral("Select Color"));
+    EXPECT_TRUE(picker->HexUpdatesEnabled);
+    EXPECT_TRUE(picker->ScrollUpdatesEnabled);
+    expectColour(0, 0, 0, "000000");
+    EXPECT_FALSE(Child<QLabel>(picker.get(), "picColor")->isEnabled());
+}
+
+TEST_F(ColourPickerTest, TypedLowerCaseDigitsBecomeTheColour)
+{
+    open();
+    typeHex("ff8000");
+    expectColour(255, 128, 0, "FF8000");
+    EXPECT_EQ(hex()->selectedText(), QStringLiteral("FF8000"));
+}
+
+TEST_F(ColourPickerTest, ScrollBarsWriteTwoDigitPairs)
+{
+    open();
+    const struct {
+        int green;
+        QString text;
+    } cases[] = {{16, "001000"}, {5, "000500"}, {255, "00FF00"}, {0, "000000"}};
+    for (const auto &c : cases) {
+        bar(1)->setValue(c.green);
+        expectColour(0, c.green, 0, c.text);
+    }
+}
+
+TEST_F(ColourPickerTest, EveryNamedColourSetsTheBarsAndSelectsTheText)
+{
+    open();
+    QMenu *menu = Child<QMenu>(picker.get(), "mnuColors");
+    EXPECT_EQ(menu->title(), QStringLiteral("&Colors"));
+    ASSERT_EQ(menu->actions().size(), 16);
+    for (const NamedColour &colour : NamedColours()) {
+        Child<QAction>(picker.get(), colour.control)->trigger();
+        processEvents();
+        const QColor c(QStringLiteral("#") + colour.hex);
+        expectColour(c.red(), c.green(), c.blue(), colour.hex);
+        EXPECT_EQ(hex()->selectedText(), colour.hex) << colour.control;
+    }
+    Child<QAction>(picker.get(), "mnuTeal")->trigger();
+    expectColour(0, 128, 128, "008080");
+}
+
+TEST_F(ColourPickerTest, TypingFilterKeepsHexDigitsAndBackspace)
+{
+    open();
+    QApplication::clipboard()->setText(QStringLiteral("123456"));
+    hex()->clear();
+    typeHex(QStringLiteral("a g-1"));
+    Keys::Click(hex(), Qt::Key_V, Qt::ControlModifier);
+    Keys::Click(hex(), Qt::Key_Return);
+    Keys::Click(hex(), Qt::Key_Escape);
+    EXPECT_EQ(hex()->text(), QStringLiteral("a1"));
+    EXPECT_TRUE(picker->isVisible());
+    Keys::Click(hex(), Qt::Key_Backspace);
+    EXPECT_EQ(hex()->text(), QStringLiteral("a"));
+}
+
+TEST_F(ColourPickerTest, PastedNonHexSaysInvalidInputAndRecovers)
+{
+    open();
+    typeHex("123456");
+    hex()->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("12zz56"));
+    hex()->paste();
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Invalid input!"));
+    EXPECT_EQ(prompts.messages()[0].icon, Icon::Exclamation);
+    EXPECT_EQ(hex()->text(), QString());
+    EXPECT_TRUE(hex()->hasFocus());
+    // The red bar took 12 before the bad pair; labels and swatch still show the old colour.
+    EXPECT_EQ(bar(0)->value(), 0x12);
+    EXPECT_EQ(label(1), QStringLiteral("52"));
+    bar(2)->setValue(1);
+    EXPECT_EQ(hex()->text(), QStringLiteral("123401"));
+}
+
+TEST_F(ColourPickerTest, OkHandsOutTheBoxAsItIsAndCancelKeepsTheOldColour)
+{
+    const struct {
+        const char *typed;
+        const char *button;
+        QString before, after;
+    } cases[] = {
+        {"12345", "cmdOK", "AAAAAA", "12345"},       {"", "cmdOK", "AAAAAA", ""},
+        {"00ff00", "cmdOK", "", "00FF00"},           {"00ff00", "cmdCancel", "", ""},
+        {"00ff00", "cmdCancel", "C0C0C0", "C0C0C0"},
+    };
+    for (const auto &c : cases) {
+        program->ChosenColor = c.before;
+        open();
+        if (c.before.size() == 6)
+            EXPECT_EQ(hex()->text(), c.before); // the picker starts from the last accepted colour
+        hex()->clear();
+        typeHex(QLatin1String(c.typed));
+        Child<QPushButton>(picker.get(), c.button)->click();
+        EXPECT_EQ(program->ChosenColor, c.after) << c.typed << " " << c.button;
+    }
+}
+
+TEST_F(ColourPickerTest, InsertColorPutsSixDigitsAtTheCaret)
+{
+    const struct {
+        QString typed;
+        QString expected;
+    } cases[] = {{"", "ab000000"}, {"c0c0c0", "abC0C0C0"}, {"12345", "ab"}};
+    frmNotePad *editor = openEditor();
+    for (const auto &c : cases) {
+        editor->Text1->setAllBytes("ab");
+        editor->Text1->setSelStart(2);
+        program->ChosenColor = QStringLiteral("FF0000"); // InsertColor opens at black regardless
+        WhenShown("frmColor", [c](QWidget *w) {
+            QLineEdit *hex = Child<QLineEdit>(w, "txtHex");
+            EXPECT_EQ(hex->text(), QStringLiteral("000000"));
+            if (!c.typed.isEmpty()) {
+                hex->clear();
+                Keys::Type(hex, c.typed);
+            }
+            Child<QPushButton>(w, "cmdOK")->click();
+        });
+        editor->action(QStringLiteral("mnuInsertColor"))->trigger();
+        EXPECT_EQ(editor->Text1->allText(), c.expected);
+        EXPECT_EQ(editor->Text1->selStart(), c.expected.size());
+    }
+}
+
+TEST(ColourListItems, FollowTheBaseOrder)
+{
+    const QStringList table = ColourListItems(QStringLiteral("(Default)"));
+    EXPECT_EQ(table.size(), 18);
+    EXPECT_EQ(table.mid(1, 16), BaseColourNames());
+    EXPECT_EQ(table.last(), QStringLiteral("Custom"));
+    const QStringList page = ColourListItems(QStringLiteral("White (Default)"));
+    EXPECT_EQ(page.size(), 17);
+    EXPECT_EQ(page[0], QStringLiteral("White (Default)"));
+    EXPECT_FALSE(page.contains(QStringLiteral("White")));
+    EXPECT_EQ(page[1], QStringLiteral("Black"));
+    EXPECT_EQ(page[16], QStringLiteral("Custom"));
+}
+
+TEST_F(MarkupFixture, ColourListContributions)
+{
+    const struct {
+        const char *name;
+        int item; // -1: typed
+        QString typed;
+        QString accepted; // what the picker's OK hands out; empty: Cancel
+        std::optional<QString> value;
+    } cases[] = {
+        {"FirstItem", 0, {}, {}, std::nullopt},
+        {"Navy", 16, {}, {}, QStringLiteral("navy")},
+        {"CustomCancelled", 17, {}, {}, QStringLiteral("custom")},
+        {"CustomPicked", 17, {}, QStringLiteral("ff8000"), QStringLiteral("ff8000")},
+        {"Typed", -1, QStringLiteral("#00FF00"), {}, QStringLiteral("#00ff00")},
+    };
+    QWidget parent;
+    for (const auto &c : cases) {
+        program->ChosenColor.clear();
+        ColourList list(*program, 1, QStringLiteral("(Default)"), QStringLiteral(" BORDERCOLOR=\""), &parent);
+        EXPECT_EQ(list.objectName(), QStringLiteral("cbocolor(1)"));
+        if (c.item == 17)
+            WhenShown("frmColor", [c](QWidget *w) {
+                if (c.accepted.isEmpty()) {
+                    Child<QPushButton>(w, "cmdCancel")->click();
+                    return;
+                }
+                Child<QLineEdit>(w, "txtHex")->selectAll();
+                Keys::Type(Child<QLineEdit>(w, "txtHex"), c.accepted);
+                Child<QPushButton>(w, "cmdOK")->click();
+            });
+        if (c.item >= 0) {
+            list.setCurrentIndex(c.item);
+            Q_EMIT list.activated(c.item);
+        } else {
+            list.setEditText(c.typed);
+        }
+        EXPECT_EQ(list.contribution(), c.value) << c.name;
+        if (!c.accepted.isEmpty())
+            EXPECT_EQ(list.currentText(), c.accepted.toUpper()) << c.name;
+    }
+}
+} // namespace

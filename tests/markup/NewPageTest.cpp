@@ -1,0 +1,213 @@
+// The New Page skeleton and the dialog that File New shows, driven by its control names.
+#include "markup/MarkupFixture.h"
+
+#include "documents/DocumentCommands.h"
+#include "markup/PageMarkup.h"
+#include "markup/frmPgProp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace
+{
+const QString Tail = "</head>\r\n\r\n<body>\r\n\r\n</body>\r\n\r\n</html>";
+
+struct PageCase {
+    const char *name;
+    TagCase tagCase;
+    PageValues values;
+    QString expected;
+};
+
+PageValues Page(QString title, QString sound, bool loopForever, int loop, QString background,
+                QList<ColourAttribute> colours)
+{
+    return PageValues{title, background, sound, loopForever, loop, colours};
+}
+
+const QList<ColourAttribute> TextNavy = {{" BGCOLOR=\"", {}}, {" TEXT=\"", "navy"}};
+
+void PrintTo(const PageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PageMarkupTest : public ProgramFixture, public ::testing::WithParamInterface<PageCase>
+{
+};
+
+TEST_P(PageMarkupTest, BuildsThePage)
+{
+    SetTagCase(*store, GetParam().tagCase);
+    const QString page = PageMarkup(GetParam().values, *store);
+    EXPECT_EQ(page, GetParam().expected);
+    // The caret's place is the start of the empty line inside the body.
+    EXPECT_TRUE(page.mid(page.size() - PageCaretFromEnd).startsWith(QStringLiteral("\r\n</")));
+    EXPECT_TRUE(page.left(page.size() - PageCaretFromEnd).endsWith(QStringLiteral(">\r\n")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageMarkupTest,
+    ::testing::Values(
+        PageCase{"Defaults11Lines", TagCase::Absent, PageValues{},
+                 "<html>\r\n\r\n<head>\r\n<title></title>\r\n" + Tail},
+        PageCase{"UpperExample12Lines", TagCase::Upper, Page("My Page", "tune.mid", true, 1, "bg.gif", TextNavy),
+                 "<HTML>\r\n\r\n<HEAD>\r\n<TITLE>My Page</TITLE>\r\n<BGSOUND SRC=\"tune.mid\" LOOP=\"infinite\">\r\n"
+                 "</HEAD>\r\n\r\n<BODY BACKGROUND=\"bg.gif\" TEXT=\"navy\">\r\n\r\n</BODY>\r\n\r\n</HTML>"},
+        PageCase{"LoopCount", TagCase::Lower, Page("T", "Tune.MID", false, 3, "", {}),
+                 "<html>\r\n\r\n<head>\r\n<title>T</title>\r\n<bgsound src=\"Tune.MID\" loop=\"3\">\r\n" + Tail},
+        PageCase{"EmptyLoopBox", TagCase::Lower, Page("", "a.wav", false, 0, "", {}),
+                 "<html>\r\n\r\n<head>\r\n<title></title>\r\n<bgsound src=\"a.wav\" loop=\"0\">\r\n" + Tail},
+        PageCase{"AllColours", TagCase::Lower,
+                 Page("", "", false, 1, "",
+                      {{" BGCOLOR=\"", "black"},
+                       {" TEXT=\"", "#00ff00"},
+                       {" LINK=\"", "custom"},
+                       {" VLINK=\"", "ff8000"},
+                       {" ALINK=\"", "lime"}}),
+                 "<html>\r\n\r\n<head>\r\n<title></title>\r\n</head>\r\n\r\n<body bgcolor=\"black\" text=\"#00ff00\" "
+                 "link=\"custom\" vlink=\"ff8000\" alink=\"lime\">\r\n\r\n</body>\r\n\r\n</html>"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PageMarkupLines, ElevenOrTwelve)
+{
+    // Counted on the generated text, not on the cases above.
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath("t.ini"));
+    EXPECT_EQ(PageMarkup(PageValues{}, store).split("\r\n").size(), 11);
+    EXPECT_EQ(PageMarkup(Page("x", "s.au", false, 1, "", {}), store).split("\r\n").size(), 12);
+}
+
+class NewPageDialogTest : public MarkupFixture
+{
+protected:
+    void SetUp() override
+    {
+        MarkupFixture::SetUp();
+        editor = openEditor();
+        dialog = std::make_unique<frmPgProp>(*program, editor);
+        dialog->show();
+        processEvents();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        MarkupFixture::TearDown();
+    }
+    template <class T = QWidget> T *control(const char *name) { return Child<T>(dialog.get(), name); }
+    // Enabled states of "Forever", the "Loop" label and the loop box.
+    QList<bool> soundControls()
+    {
+        return {control("chkloop")->isEnabled(), control("lblLoop")->isEnabled(), control("txtLoop")->isEnabled()};
+    }
+
+    frmNotePad *editor = nullptr;
+    std::unique_ptr<frmPgProp> dialog;
+};
+
+TEST_F(NewPageDialogTest, SoundFileDrivesTheLoopControls)
+{
+    using L = QList<bool>;
+    EXPECT_EQ(soundControls(), (L{false, false, false}));
+    Keys::Type(control<QLineEdit>("txtbgsound"), "a");
+    EXPECT_EQ(soundControls(), (L{true, true, true}));
+    Keys::Click(control<QLineEdit>("txtbgsound"), Qt::Key_Backspace);
+    EXPECT_EQ(soundControls(), (L{false, false, false}));
+    Keys::Type(control<QLineEdit>("txtbgsound"), "b");
+    control<QCheckBox>("chkloop")->click();
+    EXPECT_EQ(soundControls(), (L{true, true, false}));
+    control<QLineEdit>("txtbgsound")->clear();
+    Keys::Type(control<QLineEdit>("txtbgsound"), "c");
+    EXPECT_TRUE(control<QCheckBox>("chkloop")->isChecked());
+    EXPECT_EQ(soundControls(), (L{true, true, false}));
+    control<QCheckBox>("chkloop")->click();
+    EXPECT_EQ(soundControls(), (L{true, true, true}));
+}
+
+TEST_F(NewPageDialogTest, ListsStartOnTheirDefaults)
+{
+    const char *firsts[] = {"White (Default)", "Black (Default)", "Blue (Default)", "Purple (Default)",
+                            "Red (Default)"};
+    for (int i = 0; i < 5; ++i) {
+        QComboBox *list = Child<QComboBox>(dialog.get(), QStringLiteral("cbocolor(%1)").arg(i));
+        EXPECT_EQ(list->currentText(), QLatin1String(firsts[i]));
+        EXPECT_EQ(list->count(), 17);
+        EXPECT_EQ(list->itemText(16), QStringLiteral("Custom"));
+    }
+    EXPECT_TRUE(control("txtTitle")->hasFocus());
+}
+
+TEST_F(NewPageDialogTest, BrowseButtonsStartInTheDefaultDirectory)
+{
+    prompts.files.enqueue(QStringLiteral("/music/tune.mid"));
+    control<QPushButton>("cmdbrowse2")->click();
+    control<QPushButton>("cmdBrowse")->click(); // cancelled first: the box stays empty
+    EXPECT_EQ(control<QLineEdit>("txtbgsound")->text(), QStringLiteral("tune.mid"));
+    EXPECT_EQ(control<QLineEdit>("txtbgimage")->text(), QString());
+    EXPECT_TRUE(control("chkloop")->isEnabled());
+    ASSERT_EQ(prompts.asked.size(), 2);
+    EXPECT_EQ(prompts.asked[0].folder, store->defaultDirectory());
+    EXPECT_EQ(prompts.asked[1].folder, store->defaultDirectory());
+}
+
+TEST_F(NewPageDialogTest, OkWithTypedColourAndLoopCount)
+{
+    Keys::Type(control<QLineEdit>("txtTitle"), "Home");
+    Keys::Type(control<QLineEdit>("txtbgsound"), "tune.mid");
+    control<QLineEdit>("txtLoop")->selectAll();
+    Keys::Type(control<QLineEdit>("txtLoop"), "3x");
+    Child<QComboBox>(dialog.get(), "cbocolor(1)")->setEditText("#00FF00");
+    control<QPushButton>("cmdOK")->click();
+    const QString page = editor->Text1->allText();
+    EXPECT_EQ(page, "<html>\r\n\r\n<head>\r\n<title>Home</title>\r\n<bgsound src=\"tune.mid\" loop=\"3\">\r\n"
+                    "</head>\r\n\r\n<body text=\"#00ff00\">\r\n\r\n</body>\r\n\r\n</html>");
+    EXPECT_EQ(editor->Text1->selStart(), page.indexOf("\r\n\r\n</body>") + 2);
+}
+
+TEST_F(NewPageDialogTest, TitleOutsideLatin1KeepsTheCaretOnTheBodyLine)
+{
+    control<QLineEdit>("txtTitle")->setText(QStringLiteral("Price \u20AC"));
+    control<QPushButton>("cmdOK")->click();
+    const QString page = editor->Text1->allText();
+    EXPECT_TRUE(page.contains(QStringLiteral("<title>Price &#8364;</title>")));
+    EXPECT_EQ(editor->Text1->selStart(), page.indexOf("\r\n\r\n</body>") + 2);
+}
+
+TEST_F(MarkupFixture, FileNewShowsTheDialogAndOkFillsTheDocument)
+{
+    SetTagCase(*store, TagCase::Upper);
+    mainWindow().show();
+    WhenShown("frmPgProp", [](QWidget *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("New Page"));
+        Keys::Type(Child<QLineEdit>(d, "txtTitle"), "My Page");
+        Child<QLineEdit>(d, "txtbgsound")->setText("tune.mid");
+        Child<QCheckBox>(d, "chkloop")->click();
+        Child<QLineEdit>(d, "txtbgimage")->setText("bg.gif");
+        Child<QComboBox>(d, "cbocolor(1)")->setCurrentIndex(15); // Navy, White being the default
+        Keys::Click(Child<QLineEdit>(d, "txtTitle"), Qt::Key_Return);
+    });
+    NewDocument(*program);
+    frmNotePad *w = active();
+    ASSERT_NE(w, nullptr);
+    const QString page = w->Text1->allText();
+    EXPECT_EQ(page, "<HTML>\r\n\r\n<HEAD>\r\n<TITLE>My Page</TITLE>\r\n<BGSOUND SRC=\"tune.mid\" LOOP=\"infinite\">\r\n"
+                    "</HEAD>\r\n\r\n<BODY BACKGROUND=\"bg.gif\" TEXT=\"navy\">\r\n\r\n</BODY>\r\n\r\n</HTML>");
+    EXPECT_EQ(w->Text1->selStart(), page.size() - PageCaretFromEnd);
+    EXPECT_TRUE(program->documents.state(w->slot()).IsModified);
+}
+
+TEST_F(MarkupFixture, FileNewCancelledLeavesTheDocumentEmpty)
+{
+    mainWindow().show();
+    WhenShown("frmPgProp", [](QWidget *d) {
+        Keys::Type(Child<QLineEdit>(d, "txtTitle"), "x");
+        Child<QPushButton>(d, "cmdCancel")->click();
+    });
+    NewDocument(*program);
+    ASSERT_NE(active(), nullptr);
+    EXPECT_EQ(active()->Text1->allText(), QString());
+}
+} // namespace
