@@ -189,10 +189,10 @@ TEST_F(ProgramFixture, BrowseGivesOnlyTheFileNameAndCancelRestoresTheLastChoice)
     QString last;
     // Cancel as the first action gives the empty text.
     EXPECT_EQ(BrowseFileName(prompts, request, last), QString());
-    prompts.files.enqueue(QStringLiteral("/home/u/pics/bg.gif"));
+    prompts.files.append(QStringLiteral("/home/u/pics/bg.gif"));
     EXPECT_EQ(BrowseFileName(prompts, request, last), QStringLiteral("bg.gif"));
     EXPECT_EQ(BrowseFileName(prompts, request, last), QStringLiteral("bg.gif")); // cancelled
-    prompts.files.enqueue(QStringLiteral("plain.jpg"));
+    prompts.files.append(QStringLiteral("plain.jpg"));
     EXPECT_EQ(BrowseFileName(prompts, request, last), QStringLiteral("plain.jpg"));
     ASSERT_EQ(prompts.asked.size(), 4);
     EXPECT_EQ(prompts.asked[0].folder, QStringLiteral("/srv/"));

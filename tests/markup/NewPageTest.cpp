@@ -142,7 +142,7 @@ TEST_F(NewPageDialogTest, ListsStartOnTheirDefaults)
 
 TEST_F(NewPageDialogTest, BrowseButtonsStartInTheDefaultDirectory)
 {
-    prompts.files.enqueue(QStringLiteral("/music/tune.mid"));
+    prompts.files.append(QStringLiteral("/music/tune.mid"));
     control<QPushButton>("cmdbrowse2")->click();
     control<QPushButton>("cmdBrowse")->click(); // cancelled first: the box stays empty
     EXPECT_EQ(control<QLineEdit>("txtbgsound")->text(), QStringLiteral("tune.mid"));

@@ -212,7 +212,7 @@ TEST_F(TableDialogTest, UpperCaseExampleWithNavyAndCustomColour)
 
 TEST_F(TableDialogTest, BrowseStartsInTheDocumentFolderAndTakesTheFileName)
 {
-    prompts.files.enqueue(QStringLiteral("/home/u/site/img/bg.gif"));
+    prompts.files.append(QStringLiteral("/home/u/site/img/bg.gif"));
     button("cmdBrowse")->click();
     EXPECT_EQ(box("txtbgimage")->text(), QStringLiteral("bg.gif"));
     button("cmdBrowse")->click(); // cancelled: the last file chosen comes back
