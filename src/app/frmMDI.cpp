@@ -9,6 +9,8 @@
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "markup/frmApplet.h"
+#include "markup/frmSound.h"
 #include "platform/Folders.h"
 
 #include <QApplication>
@@ -138,9 +140,9 @@ void frmMDI::createToolbar()
     button("hyperlink", QStringLiteral("Insert Hyperlink"), none);
     button("image", QStringLiteral("Insert Image"), none);
     button("table", QStringLiteral("Insert Table"), none);
-    button("sound", QStringLiteral("Insert Sound"), none);
+    button("sound", QStringLiteral("Insert Sound"), [&p] { WizardDialog::showModal<frmSound>(p); });
     button("color", QStringLiteral("Insert Color"), none);
-    button("applet", QStringLiteral("Insert Java Applet"), none);
+    button("applet", QStringLiteral("Insert Java Applet"), [&p] { WizardDialog::showModal<frmApplet>(p); });
     enableDocumentButtons(false);
 }
 

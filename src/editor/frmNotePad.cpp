@@ -12,6 +12,9 @@
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
 #include "editor/ViewPage.h"
+#include "markup/JspMenu.h"
+#include "markup/frmApplet.h"
+#include "markup/frmSound.h"
 #include "platform/Prompter.h"
 
 #include <QCloseEvent>
@@ -143,12 +146,12 @@ void frmNotePad::createMenus()
     addItem(html, "mnuInsertLink", QStringLiteral("&Hyperlink"), QKeySequence(Qt::CTRL | Qt::Key_H), none);
     addItem(html, "mnuInsertImage", QStringLiteral("&Image"), QKeySequence(Qt::CTRL | Qt::Key_I), none);
     addItem(html, "mnuInsertTable", QStringLiteral("&Table..."), QKeySequence(), none);
-    addItem(html, "mnuInsertSound", QStringLiteral("&Sound..."), QKeySequence(), none);
+    addItem(html, "mnuInsertSound", QStringLiteral("&Sound..."), QKeySequence(), [&p] { WizardDialog::showModal<frmSound>(p); });
     addItem(html, "mnuInsertColor", QStringLiteral("&Color..."), QKeySequence(), none);
     addItem(html, "mnuInsertSSI", QStringLiteral("S&erver-Side Include"), QKeySequence(), none);
-    addItem(html, "mnuInsertApplet", QStringLiteral("&Java Applet..."), QKeySequence(), none);
+    addItem(html, "mnuInsertApplet", QStringLiteral("&Java Applet..."), QKeySequence(), [&p] { WizardDialog::showModal<frmApplet>(p); });
 
-    newMenu("mnuJSP", QStringLiteral("&JSP"));
+    BuildJspMenu(newMenu("mnuJSP", QStringLiteral("&JSP")), Text1, ownKeys);
 
     QMenu *tools = newMenu("mnuTools", QStringLiteral("&Tools"));
     addItem(tools, "mnuToolsViewPage", QStringLiteral("&View Page..."), QKeySequence(), none);
