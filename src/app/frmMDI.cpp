@@ -140,9 +140,9 @@ void frmMDI::createToolbar()
     button("hyperlink", QStringLiteral("Insert Hyperlink"), none);
     button("image", QStringLiteral("Insert Image"), none);
     button("table", QStringLiteral("Insert Table"), none);
-    button("sound", QStringLiteral("Insert Sound"), [&p] { WizardDialog::showModal<frmSound>(p); });
+    button("sound", QStringLiteral("Insert Sound"), [&p] { frmSound::showModal(p); });
     button("color", QStringLiteral("Insert Color"), none);
-    button("applet", QStringLiteral("Insert Java Applet"), [&p] { WizardDialog::showModal<frmApplet>(p); });
+    button("applet", QStringLiteral("Insert Java Applet"), [&p] { frmApplet::showModal(p); });
     enableDocumentButtons(false);
 }
 

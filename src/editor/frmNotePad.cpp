@@ -146,10 +146,11 @@ void frmNotePad::createMenus()
     addItem(html, "mnuInsertLink", QStringLiteral("&Hyperlink"), QKeySequence(Qt::CTRL | Qt::Key_H), none);
     addItem(html, "mnuInsertImage", QStringLiteral("&Image"), QKeySequence(Qt::CTRL | Qt::Key_I), none);
     addItem(html, "mnuInsertTable", QStringLiteral("&Table..."), QKeySequence(), none);
-    addItem(html, "mnuInsertSound", QStringLiteral("&Sound..."), QKeySequence(), [&p] { WizardDialog::showModal<frmSound>(p); });
+    addItem(html, "mnuInsertSound", QStringLiteral("&Sound..."), QKeySequence(), [&p] { frmSound::showModal(p); });
     addItem(html, "mnuInsertColor", QStringLiteral("&Color..."), QKeySequence(), none);
     addItem(html, "mnuInsertSSI", QStringLiteral("S&erver-Side Include"), QKeySequence(), none);
-    addItem(html, "mnuInsertApplet", QStringLiteral("&Java Applet..."), QKeySequence(), [&p] { WizardDialog::showModal<frmApplet>(p); });
+    addItem(html, "mnuInsertApplet", QStringLiteral("&Java Applet..."), QKeySequence(),
+            [&p] { frmApplet::showModal(p); });
 
     BuildJspMenu(newMenu("mnuJSP", QStringLiteral("&JSP")), Text1, ownKeys);
 

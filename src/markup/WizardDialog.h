@@ -15,15 +15,14 @@ class QPushButton;
 class WizardDialog : public QDialog
 {
     Q_OBJECT
-public:
+protected:
     // Creates the dialog afresh and shows it modally over the main window.
-    template <class Dialog> static void showModal(Program &program)
+    template <class Dialog> static void showNew(Program &program)
     {
         Dialog dialog(program);
         dialog.exec();
     }
 
-protected:
     WizardDialog(Program &program, const char *name, const QString &caption, QWidget *parent);
 
     // The text to insert, or nothing when an input is refused and the dialog stays open.

@@ -11,6 +11,8 @@ class frmApplet : public WizardDialog
     Q_OBJECT
 public:
     explicit frmApplet(Program &program, QWidget *parent = nullptr);
+    // The HTML menu's and the toolbar's command: a fresh dialog, shown modally.
+    static void showModal(Program &program) { showNew<frmApplet>(program); }
 
     QLineEdit *txtsource = nullptr;   // the applet's class, required
     QLineEdit *txtcodebase = nullptr; // base URL

@@ -11,6 +11,8 @@ class frmSound : public WizardDialog
     Q_OBJECT
 public:
     explicit frmSound(Program &program, QWidget *parent = nullptr);
+    // The HTML menu's and the toolbar's command: a fresh dialog, shown modally.
+    static void showModal(Program &program) { showNew<frmSound>(program); }
 
     QLineEdit *txtSRC = nullptr; // the sound file's name
     QPushButton *cmdbrowse = nullptr;
