@@ -3,50 +3,67 @@
 #include "markup/JspFragments.h"
 
 #include <QAction>
+#include <QHash>
 #include <QMenu>
+
+namespace
+{
+// The menu in order. An entry without a fragment is a submenu; the entries naming it as their
+// parent follow it.
+struct JspMenuEntry {
+    const char *parent; // nullptr: the JSP menu itself
+    const char *name;
+    const char *caption;
+    QKeyCombination key = QKeyCombination();
+};
+
+const JspMenuEntry JspMenuEntries[] = {
+    {nullptr, "mnuJSPImport", "I&mport Package", Qt::CTRL | Qt::Key_M},
+    {nullptr, "mnuJSPprintln", "out.&println()", Qt::CTRL | Qt::Key_P},
+    {nullptr, "mnuJSPGet", ".&getAttribute()", Qt::CTRL | Qt::Key_G},
+    {nullptr, "mnuJSPSet", ".se&tAttribute()", Qt::CTRL | Qt::Key_T},
+    {nullptr, "mnuJSPEncode", "response.&encodeURL()", Qt::CTRL | Qt::Key_E},
+    {nullptr, "mnuJSPInclude", "&Include Page"},
+    {nullptr, "mnuJSPCookie", "&Cookies"},
+    {"mnuJSPCookie", "mnuJSPCookieSet", "&Set Cookie"},
+    {"mnuJSPCookie", "mnuJSPCookieRead", "&Read Cookies"},
+    {nullptr, "mnuJSPFile", "&File I/O"},
+    {"mnuJSPFile", "mnuJSPFileRead", "&Read"},
+    {"mnuJSPFile", "mnuJSPFileWrite", "&Write"},
+    {"mnuJSPFile", "mnuJSPFileAppend", "&Append"},
+    {nullptr, "mnuJSPDatabase", "&Database Access/SQL"},
+    {"mnuJSPDatabase", "mnuJSPDatabaseRegistered", "&Registered ODBC"},
+    {"mnuJSPDatabase", "mnuJSPDatabaseUnregistered", "&Unregistered ODBC"},
+    {"mnuJSPDatabase", "mnuJSPDatabaseFormat", "&Format String for SQL"},
+    {nullptr, "mnuJSPBean", "Java&Beans"},
+    {"mnuJSPBean", "mnuJSPBeanUse", "&useBean"},
+    {"mnuJSPBean", "mnuJSPBeanGet", "&getProperty"},
+    {"mnuJSPBean", "mnuJSPBeanSet", "&setProperty"},
+};
+} // namespace
 
 void BuildJspMenu(QMenu *mnuJSP, TextBox *target, QList<QKeySequence> &ownKeys)
 {
-    auto item = [&](QMenu *menu, const char *name, const QString &caption, const QKeySequence &key = {}) {
-        auto *a = new QAction(caption, menu);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        if (!key.isEmpty())
-            ownKeys.append(key);
-        const JspFragment *fragment = JspFragmentFor(a->objectName());
-        QObject::connect(a, &QAction::triggered, menu, [target, fragment] { InsertJspFragment(target, *fragment); });
-        menu->addAction(a);
-    };
-    auto submenu = [mnuJSP](const char *name, const QString &caption) {
-        QMenu *menu = mnuJSP->addMenu(caption);
-        menu->setObjectName(QLatin1String(name));
-        menu->menuAction()->setObjectName(QLatin1String(name));
-        return menu;
-    };
-
-    item(mnuJSP, "mnuJSPImport", QStringLiteral("I&mport Package"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    item(mnuJSP, "mnuJSPprintln", QStringLiteral("out.&println()"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    item(mnuJSP, "mnuJSPGet", QStringLiteral(".&getAttribute()"), QKeySequence(Qt::CTRL | Qt::Key_G));
-    item(mnuJSP, "mnuJSPSet", QStringLiteral(".se&tAttribute()"), QKeySequence(Qt::CTRL | Qt::Key_T));
-    item(mnuJSP, "mnuJSPEncode", QStringLiteral("response.&encodeURL()"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    item(mnuJSP, "mnuJSPInclude", QStringLiteral("&Include Page"));
-
-    QMenu *cookies = submenu("mnuJSPCookie", QStringLiteral("&Cookies"));
-    item(cookies, "mnuJSPCookieSet", QStringLiteral("&Set Cookie"));
-    item(cookies, "mnuJSPCookieRead", QStringLiteral("&Read Cookies"));
-
-    QMenu *files = submenu("mnuJSPFile", QStringLiteral("&File I/O"));
-    item(files, "mnuJSPFileRead", QStringLiteral("&Read"));
-    item(files, "mnuJSPFileWrite", QStringLiteral("&Write"));
-    item(files, "mnuJSPFileAppend", QStringLiteral("&Append"));
-
-    QMenu *database = submenu("mnuJSPDatabase", QStringLiteral("&Database Access/SQL"));
-    item(database, "mnuJSPDatabaseRegistered", QStringLiteral("&Registered ODBC"));
-    item(database, "mnuJSPDatabaseUnregistered", QStringLiteral("&Unregistered ODBC"));
-    item(database, "mnuJSPDatabaseFormat", QStringLiteral("&Format String for SQL"));
-
-    QMenu *beans = submenu("mnuJSPBean", QStringLiteral("Java&Beans"));
-    item(beans, "mnuJSPBeanUse", QStringLiteral("&useBean"));
-    item(beans, "mnuJSPBeanGet", QStringLiteral("&getProperty"));
-    item(beans, "mnuJSPBeanSet", QStringLiteral("&setProperty"));
+    QHash<QString, QMenu *> submenus;
+    for (const JspMenuEntry &entry : JspMenuEntries) {
+        QMenu *parent = entry.parent ? submenus.value(QLatin1String(entry.parent)) : mnuJSP;
+        const QString name = QLatin1String(entry.name);
+        const JspFragment *fragment = JspFragmentFor(name);
+        if (!fragment) {
+            QMenu *submenu = parent->addMenu(QString::fromUtf8(entry.caption));
+            submenu->setObjectName(name);
+            submenu->menuAction()->setObjectName(name);
+            submenus.insert(name, submenu);
+            continue;
+        }
+        auto *item = new QAction(QString::fromUtf8(entry.caption), parent);
+        item->setObjectName(name);
+        if (entry.key != QKeyCombination()) {
+            item->setShortcut(entry.key);
+            ownKeys.append(item->shortcut());
+        }
+        QObject::connect(item, &QAction::triggered, parent,
+                         [target, fragment] { InsertJspFragment(target, *fragment); });
+        parent->addAction(item);
+    }
 }
