@@ -202,3 +202,17 @@ TEST_F(JspMenu, DatabaseBlocksHaveTheirLineCounts)
         EXPECT_EQ(box->allText().count(QStringLiteral("\r\n")), lines + 1) << item; // and the leading line end
     }
 }
+
+// Every item used once at the end of a document, then saved: the file holds each fragment as
+// listed, byte for byte, and the one CR LF that saving adds.
+TEST_F(JspMenu, EveryItemUsedOnceIsSavedByteForByte)
+{
+    QString expected;
+    for (const JspCase &c : JspCases) {
+        box->setSelStart(box->textLength());
+        active()->action(QLatin1String(c.item))->trigger();
+        expected += ReadPicture(c.picture).text;
+    }
+    SaveDocument(*program);
+    EXPECT_EQ(readFile(path), (expected + QStringLiteral("\r\n")).toLatin1());
+}
