@@ -15,8 +15,8 @@
 #include <QScreen>
 
 WizardDialog::WizardDialog(Program &program, const char *name, const QString &caption, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent ? parent : program.mdi, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_program(program)
 {
     setObjectName(QLatin1String(name));

@@ -23,6 +23,7 @@ protected:
         dialog.exec();
     }
 
+    // Without a parent the dialog belongs to the main window, so it has no task-bar entry of its own.
     WizardDialog(Program &program, const char *name, const QString &caption, QWidget *parent);
 
     // The text to insert, or nothing when an input is refused and the dialog stays open.

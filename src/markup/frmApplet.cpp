@@ -1,7 +1,6 @@
 #include "markup/frmApplet.h"
 
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "markup/AppletMarkup.h"
 
 #include <QComboBox>
@@ -13,7 +12,7 @@
 #include <QVBoxLayout>
 
 frmApplet::frmApplet(Program &program, QWidget *parent)
-    : WizardDialog(program, "frmApplet", QStringLiteral("Insert Java Applet"), parent ? parent : program.mdi)
+    : WizardDialog(program, "frmApplet", QStringLiteral("Insert Java Applet"), parent)
 {
     auto *general = new QGroupBox(QStringLiteral("General"), this);
     auto *generalGrid = new QGridLayout(general);

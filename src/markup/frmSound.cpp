@@ -1,7 +1,6 @@
 #include "markup/frmSound.h"
 
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "markup/Insertion.h"
 #include "markup/SoundMarkup.h"
 #include "platform/Prompter.h"
@@ -22,7 +21,7 @@ const QString SoundFilter = QStringLiteral("Wave Sound (*.wav);;MIDI Sequence (*
 } // namespace
 
 frmSound::frmSound(Program &program, QWidget *parent)
-    : WizardDialog(program, "frmSound", QStringLiteral("Insert Sound"), parent ? parent : program.mdi)
+    : WizardDialog(program, "frmSound", QStringLiteral("Insert Sound"), parent)
 {
     auto *grid = new QGridLayout(this);
     txtSRC = addBox(grid, 0, 0, QStringLiteral("Sound File"), "txtSRC");
