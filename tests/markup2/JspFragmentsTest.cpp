@@ -5,6 +5,7 @@
 #include "markup/JspFragments.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 
 namespace
@@ -215,4 +216,16 @@ TEST_F(JspMenu, EveryItemUsedOnceIsSavedByteForByte)
     }
     SaveDocument(*program);
     EXPECT_EQ(readFile(path), (expected + QStringLiteral("\r\n")).toLatin1());
+}
+
+// The menu's shortcuts belong to the menu: the text box runs none of its own commands on them
+// (Ctrl+T would transpose lines there).
+TEST_F(JspMenu, TextBoxLeavesTheMenuShortcutsAlone)
+{
+    for (const Qt::Key key : {Qt::Key_M, Qt::Key_P, Qt::Key_G, Qt::Key_T, Qt::Key_E}) {
+        setBox(QStringLiteral("one\r\ntw^o"));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QCoreApplication::sendEvent(box, &press);
+        EXPECT_EQ(boxPicture(), QStringLiteral("one\r\ntw^o")) << QKeySequence(Qt::CTRL | key).toString().toStdString();
+    }
 }

@@ -6,6 +6,9 @@
 
 #include "documents/DocumentCommands.h"
 
+// Failures show texts as text, line ends included.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
 struct Picture {
     QString text;
     int start = 0;

@@ -1,6 +1,6 @@
 // The Sound and Applet dialogs' markup as plain values in, text out, in both tag cases, and the
 // reading of their number boxes.
-#include "support/ProgramFixture.h"
+#include "MarkupFixture.h"
 
 #include "markup/AppletMarkup.h"
 #include "markup/NumberBox.h"
