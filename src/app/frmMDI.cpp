@@ -11,8 +11,10 @@
 #include "editor/ViewPage.h"
 #include "editor/frmNotePad.h"
 #include "markup/Insertion.h"
+#include "markup/frmApplet.h"
 #include "markup/frmColor.h"
 #include "markup/frmPgProp.h"
+#include "markup/frmSound.h"
 #include "markup/frmTable.h"
 #include "options/frmOptions.h"
 #include "platform/Folders.h"
@@ -145,9 +147,9 @@ void frmMDI::createToolbar()
     button("hyperlink", QStringLiteral("Insert Hyperlink"), [&p] { InsertHyperlink(p); });
     button("image", QStringLiteral("Insert Image"), [&p] { InsertImage(p); });
     button("table", QStringLiteral("Insert Table"), [&p] { frmTable::showModal(p); });
-    button("sound", QStringLiteral("Insert Sound"), none);
+    button("sound", QStringLiteral("Insert Sound"), [&p] { frmSound::showModal(p); });
     button("color", QStringLiteral("Insert Color"), [&p] { InsertColor(p); });
-    button("applet", QStringLiteral("Insert Java Applet"), none);
+    button("applet", QStringLiteral("Insert Java Applet"), [&p] { frmApplet::showModal(p); });
     enableDocumentButtons(false);
 }
 

@@ -14,7 +14,10 @@
 #include "editor/TextBox.h"
 #include "editor/ViewPage.h"
 #include "markup/Insertion.h"
+#include "markup/JspMenu.h"
+#include "markup/frmApplet.h"
 #include "markup/frmColor.h"
+#include "markup/frmSound.h"
 #include "markup/frmTable.h"
 #include "platform/Prompter.h"
 #include "search/FindNext.h"
@@ -170,13 +173,13 @@ void frmNotePad::createMenus()
     addItem(html, "mnuInsertLink", QStringLiteral("&Hyperlink"), QKeySequence(Qt::CTRL | Qt::Key_H), [&p] { InsertHyperlink(p); });
     addItem(html, "mnuInsertImage", QStringLiteral("&Image"), QKeySequence(Qt::CTRL | Qt::Key_I), [&p] { InsertImage(p); });
     addItem(html, "mnuInsertTable", QStringLiteral("&Table..."), QKeySequence(), [&p] { frmTable::showModal(p); });
-    addItem(html, "mnuInsertSound", QStringLiteral("&Sound..."), QKeySequence(), none);
+    addItem(html, "mnuInsertSound", QStringLiteral("&Sound..."), QKeySequence(), [&p] { frmSound::showModal(p); });
     addItem(html, "mnuInsertColor", QStringLiteral("&Color..."), QKeySequence(), [&p] { InsertColor(p); });
     addItem(html, "mnuInsertSSI", QStringLiteral("S&erver-Side Include"), QKeySequence(),
             [this] { InsertServerSideInclude(Text1, m_program.settings); });
-    addItem(html, "mnuInsertApplet", QStringLiteral("&Java Applet..."), QKeySequence(), none);
+    addItem(html, "mnuInsertApplet", QStringLiteral("&Java Applet..."), QKeySequence(), [&p] { frmApplet::showModal(p); });
 
-    newMenu("mnuJSP", QStringLiteral("&JSP"));
+    BuildJspMenu(newMenu("mnuJSP", QStringLiteral("&JSP")), Text1, ownKeys);
 
     QMenu *tools = newMenu("mnuTools", QStringLiteral("&Tools"));
     addItem(tools, "mnuToolsViewPage", QStringLiteral("&View Page..."), QKeySequence(), [&p] { ViewPage(p); });

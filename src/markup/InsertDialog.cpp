@@ -1,0 +1,96 @@
+#include "markup/InsertDialog.h"
+
+#include "app/Program.h"
+#include "app/frmMDI.h"
+#include "editor/frmNotePad.h"
+#include "markup/Insertion.h"
+#include "platform/Prompter.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+InsertDialog::InsertDialog(Program &program, const char *name, const QString &caption, QWidget *parent)
+    : QDialog(parent ? parent : program.mdi, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_program(program)
+{
+    setObjectName(QLatin1String(name));
+    setWindowTitle(caption);
+    setModal(true);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(cmdOK, &QPushButton::clicked, this, &InsertDialog::onOK);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void InsertDialog::finish(QWidget *firstFocus)
+{
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    firstFocus->setFocus();
+}
+
+void InsertDialog::setFocusOrder(std::initializer_list<QWidget *> order)
+{
+    for (auto it = order.begin(); it + 1 != order.end(); ++it)
+        setTabOrder(*it, *(it + 1));
+}
+
+void InsertDialog::warn(const QString &text)
+{
+    m_program.prompter.message(text, Buttons::OK, Icon::Exclamation);
+}
+
+QLineEdit *InsertDialog::addBox(QGridLayout *grid, int row, int column, const QString &label, const char *name)
+{
+    auto *box = new QLineEdit(this);
+    box->setObjectName(QLatin1String(name));
+    grid->addWidget(new QLabel(label, this), row, column);
+    grid->addWidget(box, row, column + 1);
+    return box;
+}
+
+QLineEdit *InsertDialog::addNumberBox(QGridLayout *grid, int row, int column, const QString &label, const char *name,
+                                      int maxLength, bool selectAllOnFocus)
+{
+    QLineEdit *box = addBox(grid, row, column, label, name);
+    box->setAlignment(Qt::AlignRight);
+    box->setMaxLength(maxLength);
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (maxLength + 2) + 12);
+    AcceptDigitsOnly(box);
+    if (selectAllOnFocus)
+        SelectAllOnFocus(box);
+    return box;
+}
+
+void InsertDialog::keyPressEvent(QKeyEvent *event)
+{
+    // No button answers Escape: only Cancel and the close box leave without inserting.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void InsertDialog::onOK()
+{
+    const std::optional<QString> text = markup();
+    if (!text)
+        return;
+    frmNotePad *editor = m_program.mdi ? m_program.mdi->activeEditor() : nullptr;
+    if (editor)
+        InsertAtCaret(editor->Text1, *text);
+    accept();
+}

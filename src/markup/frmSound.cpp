@@ -1,0 +1,80 @@
+#include "markup/frmSound.h"
+
+#include "app/Program.h"
+#include "markup/Insertion.h"
+#include "markup/SoundMarkup.h"
+#include "platform/Prompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace
+{
+// Qt reads a filter's patterns from its name, separated by spaces.
+const QString SoundFilter = QStringLiteral("Wave Sound (*.wav);;MIDI Sequence (*.mid *.midi *.rmi);;"
+                                           "AIFF Sound (*.aif *.aiff *.aifc);;AU Sound (*.au *.snd)");
+} // namespace
+
+frmSound::frmSound(Program &program, QWidget *parent)
+    : InsertDialog(program, "frmSound", QStringLiteral("Insert Sound"), parent)
+{
+    auto *grid = new QGridLayout(this);
+    txtSRC = addBox(grid, 0, 0, QStringLiteral("Sound File"), "txtSRC");
+    cmdbrowse = new QPushButton(QStringLiteral("&Browse..."), this);
+    cmdbrowse->setObjectName(QStringLiteral("cmdbrowse"));
+    cmdbrowse->setAutoDefault(false);
+    grid->addWidget(cmdbrowse, 0, 2);
+
+    txtLoop = addNumberBox(grid, 1, 0, QStringLiteral("Loop"), "txtLoop", 2, false);
+    txtLoop->setText(QStringLiteral("1"));
+    chkloop = new QCheckBox(QStringLiteral("Forever"), this);
+    chkloop->setObjectName(QStringLiteral("chkloop"));
+    grid->addWidget(chkloop, 1, 2);
+
+    chkauto = new QCheckBox(this);
+    chkauto->setObjectName(QStringLiteral("chkauto"));
+    grid->addWidget(new QLabel(QStringLiteral("AutoStart"), this), 2, 0);
+    grid->addWidget(chkauto, 2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    grid->addLayout(buttons, 2, 2, Qt::AlignRight);
+
+    setFocusOrder({txtSRC, cmdbrowse, txtLoop, chkloop, chkauto, cmdOK, cmdCancel});
+
+    connect(cmdbrowse, &QPushButton::clicked, this, &frmSound::browse);
+    connect(chkloop, &QCheckBox::toggled, this, &frmSound::foreverClicked);
+
+    m_folder = ActiveDocumentFolder(program);
+    finish(txtSRC);
+}
+
+void frmSound::browse()
+{
+    txtSRC->setText(
+        BrowseFileName(m_program.prompter, {QStringLiteral("Open"), SoundFilter, m_folder, QString()}, m_chosenPath));
+}
+
+void frmSound::foreverClicked(bool ticked)
+{
+    // A disabled count takes the dialog's colour; the count itself is kept for unticking.
+    txtLoop->setEnabled(!ticked);
+    QPalette colours = txtLoop->palette();
+    colours.setColor(QPalette::Base,
+                     ticked ? palette().color(QPalette::Window) : QApplication::palette(txtLoop).color(QPalette::Base));
+    txtLoop->setPalette(colours);
+}
+
+std::optional<QString> frmSound::markup()
+{
+    if (txtSRC->text().isEmpty()) {
+        warn(QStringLiteral("The \"Sound File\" field is empty.\r\nPlease enter a filename and try again."));
+        return std::nullopt;
+    }
+    return EmbedLine(m_program.settings, {txtSRC->text(), txtLoop->text(), chkloop->isChecked(), chkauto->isChecked()});
+}
