@@ -1,5 +1,6 @@
 // The JSP menu: every fragment character for character with its caret or selection, directly and
 // through the editor window's own menu, and the menu's shape.
+#include <Qsci/qscicommandset.h>
 #include "MarkupFixture.h"
 
 #include "markup/JspFragments.h"
@@ -222,10 +223,9 @@ TEST_F(JspMenu, EveryItemUsedOnceIsSavedByteForByte)
 // (Ctrl+T would transpose lines there).
 TEST_F(JspMenu, TextBoxLeavesTheMenuShortcutsAlone)
 {
-    for (const Qt::Key key : {Qt::Key_M, Qt::Key_P, Qt::Key_G, Qt::Key_T, Qt::Key_E}) {
-        setBox(QStringLiteral("one\r\ntw^o"));
-        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
-        QCoreApplication::sendEvent(box, &press);
-        EXPECT_EQ(boxPicture(), QStringLiteral("one\r\ntw^o")) << QKeySequence(Qt::CTRL | key).toString().toStdString();
-    }
+    // QScintilla binds some of these keys to commands of its own (Ctrl+T transposes lines);
+    // none may stay bound, or the text box would take the key before the menu does.
+    for (const Qt::Key key : {Qt::Key_M, Qt::Key_P, Qt::Key_G, Qt::Key_T, Qt::Key_E})
+        EXPECT_EQ(box->standardCommands()->boundTo(int(Qt::CTRL | key)), nullptr)
+            << QKeySequence(Qt::CTRL | key).toString().toStdString();
 }
