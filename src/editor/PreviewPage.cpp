@@ -3,6 +3,9 @@
 #include "platform/Folders.h"
 
 #include <QBuffer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEngineView>
 #include <QFile>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -98,4 +101,29 @@ QString PreviewHeader(const QString &previewFilePath)
     return QStringLiteral("<!--Temporary File [") + previewFilePath + QStringLiteral("] created by Tagsmith-->");
 }
 
-SilentPage::SilentPage(QObject *parent) : QWebEnginePage(parent) {}
+namespace {
+const char *const Loading = "loading";
+}
+
+SilentPage::SilentPage(QObject *parent) : QWebEnginePage(parent)
+{
+    connect(this, &QWebEnginePage::loadStarted, this, [this] { setProperty(Loading, true); });
+    connect(this, &QWebEnginePage::loadFinished, this, [this] { setProperty(Loading, false); });
+}
+
+void MarkLoading(QWebEngineView *view)
+{
+    if (view && view->page())
+        view->page()->setProperty(Loading, true);
+}
+
+void SettlePage(QWebEngineView *view)
+{
+    QWebEnginePage *page = view ? view->page() : nullptr;
+    if (!page || !page->property(Loading).toBool())
+        return;
+    QEventLoop loop;
+    QObject::connect(page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}

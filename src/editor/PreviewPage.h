@@ -20,6 +20,13 @@ QString PreviewFileOf(const QUrl &url);
 // The header line every preview file starts with.
 QString PreviewHeader(const QString &previewFilePath);
 
+// Waits, a few seconds at most, until the view's page has finished loading. The engine crashes
+// when a page is destroyed while it is still starting a load; windows call this as they close,
+// never from a destructor (the wait runs the event loop).
+void SettlePage(class QWebEngineView *view);
+// Tells SettlePage that a load is starting (the engine reports it only later).
+void MarkLoading(class QWebEngineView *view);
+
 // A page that shows no dialogs of its own and opens no windows.
 class SilentPage : public QWebEnginePage {
     Q_OBJECT

@@ -29,10 +29,18 @@ frmBrowser::frmBrowser(Program &program, QWidget *parent) : QDialog(parent), m_p
         setWindowTitle(title.isEmpty() ? browser->url().toString() : title);
     });
     program.viewPageWindow = this;
+    MarkLoading(browser);
     browser->load(QUrl(program.ViewPageURL));
 }
 
 frmBrowser::~frmBrowser() { m_program.ViewPageOpen = false; }
+
+void frmBrowser::hideEvent(QHideEvent *event)
+{
+    // Closed by the user, by Escape or by a text change: the page must be done loading first.
+    SettlePage(browser);
+    QDialog::hideEvent(event);
+}
 
 void frmBrowser::resizeEvent(QResizeEvent *event)
 {

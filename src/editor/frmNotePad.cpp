@@ -243,19 +243,24 @@ void frmNotePad::UpdatePreview()
     }
     if (navigate)
         tmrUpdate->Tag = QStringLiteral("0");
-    // The page reports its first node and its scroll position; then it is navigated or reloaded.
-    static const QString probe = QStringLiteral(
-        "(function(){var n=document.firstChild;"
-        "return [n&&n.nodeType===8?'<!--'+n.data+'-->':null,window.scrollX||0,window.scrollY||0];})()");
-    QPointer<frmNotePad> self(this);
-    browser->page()->runJavaScript(probe, [self, navigate, previewFile, header](const QVariant &result) {
-        if (!self)
-            return;
-        const QVariantList values = result.toList();
-        const bool shown = values.value(0).toString() == header;
-        const QPointF scroll(values.value(1).toDouble(), values.value(2).toDouble());
-        self->showPreview(navigate || !shown, previewFile, shown ? std::optional<QPointF>(scroll) : std::nullopt);
-    });
+    if (browser->url().isEmpty()) {
+        // Nothing shown yet: nothing to ask the page, which starts up with this first load.
+        showPreview(true, previewFile, std::nullopt);
+    } else {
+        // The page reports its first node and its scroll position; then it is navigated or reloaded.
+        static const QString probe = QStringLiteral(
+            "(function(){var n=document.firstChild;"
+            "return [n&&n.nodeType===8?'<!--'+n.data+'-->':null,window.scrollX||0,window.scrollY||0];})()");
+        QPointer<frmNotePad> self(this);
+        browser->page()->runJavaScript(probe, [self, navigate, previewFile, header](const QVariant &result) {
+            if (!self)
+                return;
+            const QVariantList values = result.toList();
+            const bool shown = values.value(0).toString() == header;
+            const QPointF scroll(values.value(1).toDouble(), values.value(2).toDouble());
+            self->showPreview(navigate || !shown, previewFile, shown ? std::optional<QPointF>(scroll) : std::nullopt);
+        });
+    }
     tmrUpdate->setEnabled(false);
     Text1->setFocus();
 }
@@ -270,6 +275,7 @@ void frmNotePad::showPreview(bool navigate, const QString &previewFile, std::opt
     }
     if (scroll)
         m_previewScroll = *scroll;
+    MarkLoading(browser);
     if (navigate)
         browser->load(PreviewUrl(previewFile));
     else
@@ -312,6 +318,11 @@ void frmNotePad::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // No update may write the preview file again once the window goes, and the page must be done
+    // loading before it is destroyed.
+    tmrUpdate->stop();
+    tmrLine->stop();
+    SettlePage(browser);
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted())
         DocumentClosed(m_program, slot(), caption());

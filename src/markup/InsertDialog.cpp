@@ -8,20 +8,16 @@
 
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 
 InsertDialog::InsertDialog(Program &program, const char *name, const QString &caption, QWidget *parent)
-    : QDialog(parent ? parent : program.mdi, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_program(program)
+    : WizardDialog(parent ? parent : program.mdi), m_program(program)
 {
     setObjectName(QLatin1String(name));
     setWindowTitle(caption);
-    setModal(true);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -72,16 +68,6 @@ QLineEdit *InsertDialog::addNumberBox(QGridLayout *grid, int row, int column, co
     if (selectAllOnFocus)
         SelectAllOnFocus(box);
     return box;
-}
-
-void InsertDialog::keyPressEvent(QKeyEvent *event)
-{
-    // No button answers Escape: only Cancel and the close box leave without inserting.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void InsertDialog::onOK()

@@ -3,7 +3,7 @@
 // Cancel, labelled boxes and number boxes. Each dialog builds its own controls and markup.
 #pragma once
 
-#include <QDialog>
+#include "markup/WizardDialog.h"
 #include <initializer_list>
 #include <optional>
 
@@ -12,7 +12,7 @@ class QGridLayout;
 class QLineEdit;
 class QPushButton;
 
-class InsertDialog : public QDialog
+class InsertDialog : public WizardDialog
 {
     Q_OBJECT
 protected:
@@ -40,8 +40,6 @@ protected:
     // A right-aligned, digits-only box of the given length.
     QLineEdit *addNumberBox(QGridLayout *grid, int row, int column, const QString &label, const char *name,
                             int maxLength, bool selectAllOnFocus);
-
-    void keyPressEvent(QKeyEvent *event) override;
 
     Program &m_program;
     QPushButton *cmdOK = nullptr;

@@ -195,7 +195,7 @@ void SelectAllOnFocus(QLineEdit *box)
 int NumberBoxValue(const QString &text)
 {
     qint64 value = 0;
-    for (QChar c : text) {
+    for (QChar c : text.trimmed()) {
         if (!IsDigit(c))
             break;
         value = qMin<qint64>(value * 10 + (c.unicode() - '0'), 1'000'000'000);

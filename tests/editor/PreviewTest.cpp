@@ -37,6 +37,16 @@ protected:
         NewDocument(*program);
         return active();
     }
+    // A fresh editor window as File New makes it, before any event has been handled.
+    frmNotePad *freshWindow()
+    {
+        const int slot = program->documents.AllocateDocumentSlot();
+        frmNotePad *w = mdi->createEditorWindow(slot);
+        w->setTag(QString::number(slot));
+        w->setCaption(QStringLiteral("Untitled:%1").arg(slot));
+        w->showMaximized();
+        return w;
+    }
 };
 } // namespace
 
@@ -48,7 +58,7 @@ TEST_F(Preview, PreviewFileNames)
 
 TEST_F(Preview, UpdateWritesHeaderAndTextThenNavigatesOnceAndReloadsAfter)
 {
-    frmNotePad *w = newDocument();
+    frmNotePad *w = freshWindow();
     EXPECT_EQ(w->tmrUpdate->Tag, QStringLiteral("1"));
     EXPECT_EQ(w->tmrUpdate->interval(), 200);
     EXPECT_TRUE(w->tmrUpdate->isEnabled());

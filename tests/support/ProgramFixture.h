@@ -36,6 +36,14 @@ protected:
     }
     void TearDown() override
     {
+        // Windows close as they do in the program, so their pages finish loading before they go.
+        if (mdi) {
+            for (frmNotePad *w : program->documents.openWindows()) {
+                w->closeApproved();
+                w->close();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         mdi.reset();
         program.reset();
     }
