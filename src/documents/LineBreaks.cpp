@@ -1,5 +1,7 @@
 #include "documents/LineBreaks.h"
 
+#include <algorithm>
+
 namespace {
 template <typename Out, typename In> Out normalized(const In &in, qsizetype size)
 {
@@ -25,10 +27,20 @@ template <typename Out, typename In> Out normalized(const In &in, qsizetype size
 
 QByteArray LineBreaks::Normalize(const QByteArray &bytes)
 {
-    // A text without any line break comes back as it is.
-    if (!bytes.contains('\n') && !bytes.contains('\r'))
-        return bytes;
-    return normalized<QByteArray>(bytes.constData(), bytes.size());
+    // Runs without a line break are copied whole; files of megabytes open in one quick pass.
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 16 + 2);
+    while (p < end) {
+        const char *stop = std::find_if(p, end, [](char c) { return c == '\r' || c == '\n'; });
+        out.append(p, stop - p);
+        if (stop == end)
+            break;
+        out.append("\r\n", 2);
+        p = stop + ((stop[0] == '\r' && stop + 1 < end && stop[1] == '\n') ? 2 : 1);
+    }
+    return out;
 }
 
 QString LineBreaks::Normalize(const QString &text)

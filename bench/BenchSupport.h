@@ -1,0 +1,59 @@
+// What the benchmarks share: a prompter that answers nothing, a fresh settings folder, medians
+// and the report line "name: figure ms, baseline ms, ratio (target)".
+#pragma once
+
+#include "platform/Prompter.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+class SilentPrompter : public Prompter {
+public:
+    Answer message(const QString &, Buttons, Icon) override { return Answer::No; }
+    QString inputBox(const QString &, const QString &) override { return {}; }
+    std::optional<QString> openFile(const FileDialogRequest &) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
+};
+
+inline double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <typename Work> double MedianMs(int runs, Work work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return Median(times);
+}
+
+inline void Report(const char *name, double figure, double baseline, double target, const char *unit = "ms")
+{
+    std::printf("%-44s %10.1f %s  baseline %10.1f %s  ratio %5.2f  (target <= %.1f)\n", name, figure, unit, baseline,
+                unit, figure / baseline, target);
+    std::fflush(stdout);
+}
+
+// Settings, cache and home folders of the benchmark's own, set before the application starts.
+inline QTemporaryDir *FreshHome()
+{
+    auto *home = new QTemporaryDir;
+    ::setenv("HOME", qPrintable(home->path()), 1);
+    ::setenv("XDG_CONFIG_HOME", qPrintable(home->path() + QStringLiteral("/config")), 1);
+    ::setenv("XDG_CACHE_HOME", qPrintable(home->path() + QStringLiteral("/cache")), 1);
+    return home;
+}
+
+// The program's pictures live in the library's resources.
+inline void InitResources() { Q_INIT_RESOURCE(resources); }

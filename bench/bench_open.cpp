@@ -1,0 +1,66 @@
+// Opening a 10 MB file with mixed line breaks (reading, making every break CR LF, loading the text
+// box) against copying the same bytes in memory.
+#include "BenchSupport.h"
+
+#include "app/Program.h"
+#include "app/SettingsStore.h"
+#include "app/frmMDI.h"
+#include "documents/DocumentCommands.h"
+#include "documents/LineBreaks.h"
+#include "editor/TextBox.h"
+#include "editor/frmNotePad.h"
+
+#include <QApplication>
+#include <QFile>
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir *home = FreshHome();
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (::geteuid() == 0)
+        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    InitResources();
+    SettingsStore store;
+    store.StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0"));
+    SilentPrompter prompts;
+    Program program(store, prompts);
+    frmMDI mdi(program);
+
+    // Lines of markup ended in turn by CR LF, LF, CR and LF CR.
+    QByteArray bytes;
+    const char *ends[] = {"\r\n", "\n", "\r", "\n\r"};
+    for (int i = 0; bytes.size() < 10 * 1024 * 1024; ++i)
+        bytes += "<tr><td>cell " + QByteArray::number(i) + "</td><td>some text in it</td></tr>" + ends[i % 4];
+    const QString path = home->filePath(QStringLiteral("big.html"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.close();
+
+    const double baseline = MedianMs(9, [&] {
+        QByteArray copy(bytes.constData(), bytes.size());
+        if (copy.size() != bytes.size())
+            std::abort();
+    });
+    const double open = MedianMs(5, [&] {
+        OpenDocument(program, path);
+        frmNotePad *w = mdi.activeEditor();
+        if (!w || w->Text1->textLength() < bytes.size())
+            std::abort();
+        w->closeApproved();
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    Report("open 10 MB, mixed line breaks", open, baseline, 3.0);
+    // Where the time goes: the line breaks alone, and the text alone into a bare text box.
+    QByteArray normalised;
+    const double breaks = MedianMs(5, [&] { normalised = LineBreaks::FromFile(bytes); });
+    Report("  of which line breaks made CR LF", breaks, baseline, 3.0);
+    TextBox bare;
+    const double load = MedianMs(5, [&] { bare.setAllBytes(normalised); });
+    Report("  of which text into a bare text box", load, baseline, 3.0);
+    delete home;
+    return 0;
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs every benchmark; each prints its figure beside a baseline measured in the same run.
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+here=$(cd "$(dirname "$0")/.." && pwd)
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_open"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_table"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_preview"
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$here/scripts/bench-startup.sh" "$build"
+fi
+"$here/scripts/bench-startup.sh" "$build"
