@@ -30,10 +30,10 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     version.setBold(true);
     lblVersion->setFont(version);
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblVersion->setGeometry(12, 58, 230, 26);
+    lblVersion->setGeometry(12, 58, 216, 26);
     lblVersion->setText(VersionText());
 
-    auto *credit = new QLabel(QStringLiteral("  A web page editor for hand-written HTML, SSI and JSP"), this);
+    auto *credit = new QLabel(QStringLiteral("  Hand-written HTML, SSI and JSP"), this);
     credit->setStyleSheet(QStringLiteral("background: black; color: white;"));
     credit->setGeometry(3, 90, 323, 20);
 
