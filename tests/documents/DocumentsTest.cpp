@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QDropEvent>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -392,4 +394,31 @@ TEST_F(Documents, SavingKeepsTheFilePermissions)
     EXPECT_EQ(readFile(path), QByteArray("new old\r\n"));
     const int ownerGroupOther = 0x7077;
     EXPECT_EQ(int(QFile::permissions(path)) & ownerGroupOther, int(permissions) & ownerGroupOther);
+}
+
+// Files dropped on the text box, the status bar or the main window open as documents, in order;
+// the text they were dropped on stays as it was.
+TEST_F(Documents, DroppedFilesOpenAndAreNeverInsertedAsText)
+{
+    const QString a = writeFile(QStringLiteral("a.html"), "A\r\n");
+    const QString b = writeFile(QStringLiteral("b.html"), "B\r\n");
+    const QString c = writeFile(QStringLiteral("c.html"), "C\r\n");
+    frmNotePad *target = open(writeFile(QStringLiteral("target.html"), "keep\r\n"));
+    auto drop = [](QWidget *on, const QList<QUrl> &urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        data.setText(QStringLiteral("should not be inserted"));
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(on, &event);
+    };
+    drop(target->Text1->viewport(), {QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)}); // where drops land
+    processEvents();
+    EXPECT_EQ(target->Text1->allText(), QStringLiteral("keep"));
+    EXPECT_EQ(captions(), QStringList({dir.filePath(QStringLiteral("target.html")), a, b}));
+    EXPECT_EQ(active()->caption(), b);
+    drop(target->findChild<QWidget *>(QStringLiteral("StatusBar")), {QUrl::fromLocalFile(c)});
+    drop(mdi->area()->viewport(), {QUrl::fromLocalFile(a)}); // already open: only activated
+    processEvents();
+    EXPECT_EQ(captions().size(), 4);
+    EXPECT_EQ(active()->caption(), a);
 }
