@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 FILE ?=
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench clean package
 
 deps:
 	@./scripts/install-deps.sh
@@ -24,3 +24,7 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# make package: the Debian package tagsmith_<version>_<arch>.deb in the build folder.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick openbox
+  dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,199 @@
+#include "e2e/Desktop.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QThread>
+
+bool within(int timeoutMs, const std::function<bool()> &condition)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (condition())
+            return true;
+        QThread::msleep(100);
+    }
+    QCoreApplication::processEvents();
+    return condition();
+}
+
+void stop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    // SIGTERM first, so that a program takes down its own helper processes.
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+Desktop::Desktop() { m_home = QDir::tempPath() + QStringLiteral("/tagsmith-e2e-desktop-%1").arg(QCoreApplication::applicationPid()); }
+
+Desktop::~Desktop()
+{
+    for (QProcess *p : {&m_wm, &m_xvfb})
+        stop(*p);
+    QDir(m_home).removeRecursively();
+}
+
+bool Desktop::start()
+{
+    // -displayfd makes the server pick a free display and print its number once it accepts clients.
+    m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                          QStringLiteral("tcp")});
+    if (!m_xvfb.waitForStarted(10000)) {
+        log(QStringLiteral("Xvfb did not start: ") + m_xvfb.errorString());
+        return false;
+    }
+    QString number;
+    within(20000, [&] {
+        number += QString::fromLocal8Bit(m_xvfb.readAllStandardOutput());
+        return number.contains(QLatin1Char('\n')) || m_xvfb.state() == QProcess::NotRunning;
+    });
+    number = number.trimmed();
+    if (number.isEmpty()) {
+        log(QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(m_xvfb.readAllStandardError()));
+        return false;
+    }
+    m_display = QLatin1Char(':') + number;
+    log(QStringLiteral("Xvfb on display ") + m_display);
+
+    QDir().mkpath(m_home);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("HOME"), m_home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home);
+    m_wm.setProcessEnvironment(env);
+    m_wm.setProcessChannelMode(QProcess::MergedChannels);
+    m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_wm.waitForStarted(10000)) {
+        log(QStringLiteral("openbox did not start: ") + m_wm.errorString());
+        return false;
+    }
+    // The window manager is there once it has announced itself on the root window.
+    const bool managed = within(20000, [&] {
+        return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+            .output.contains(QStringLiteral("window id"));
+    });
+    if (!managed)
+        log(QStringLiteral("openbox did not take the screen: ") + QString::fromLocal8Bit(m_wm.readAll()));
+    return managed;
+}
+
+CommandResult Desktop::run(const QString &program, const QStringList &arguments, int timeoutMs) const
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    CommandResult result;
+    if (!p.waitForStarted(timeoutMs) || !p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(2000);
+        result.output = QStringLiteral("(did not finish)");
+        return result;
+    }
+    result.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    result.output = QString::fromLocal8Bit(p.readAll());
+    return result;
+}
+
+std::vector<Window> Desktop::windows(qint64 pid) const
+{
+    QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible")};
+    if (pid)
+        arguments << QStringLiteral("--pid") << QString::number(pid);
+    else
+        arguments << QStringLiteral("--name") << QStringLiteral(".");
+    std::vector<Window> found;
+    const QStringList ids = run(QStringLiteral("xdotool"), arguments).output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &id : ids) {
+        const QString name = windowName(id);
+        if (!name.isEmpty())
+            found.push_back({id.trimmed(), name});
+    }
+    return found;
+}
+
+QString Desktop::windowName(const QString &id) const
+{
+    const CommandResult r = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id});
+    return r.ok() ? r.output.trimmed() : QString();
+}
+
+bool Desktop::activate(const QString &id) const
+{
+    log(QStringLiteral("activate window %1 \"%2\"").arg(id, windowName(id)));
+    return run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id}).ok();
+}
+
+bool Desktop::keys(const QStringList &keys) const
+{
+    log(QStringLiteral("keys ") + keys.join(QLatin1Char(' ')));
+    return run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys).ok();
+}
+
+bool Desktop::resize(const QString &id, int width, int height) const
+{
+    log(QStringLiteral("resize window %1 to %2x%3").arg(id).arg(width).arg(height));
+    return run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), id,
+                                           QString::number(width), QString::number(height)})
+        .ok();
+}
+
+bool Desktop::move(const QString &id, int x, int y) const
+{
+    log(QStringLiteral("move window %1 to %2,%3").arg(id).arg(x).arg(y));
+    return run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QString::number(x),
+                                           QString::number(y)})
+        .ok();
+}
+
+QList<int> Desktop::geometry(const QString &id) const
+{
+    // Prints "WINDOW=…", "X=…", "Y=…", "WIDTH=…", "HEIGHT=…", "SCREEN=…".
+    const QString out = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}).output;
+    QList<int> values;
+    for (const char *key : {"X", "Y", "WIDTH", "HEIGHT"}) {
+        const QRegularExpression line(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(key)),
+                                      QRegularExpression::MultilineOption);
+        values.append(line.match(out).captured(1).toInt());
+    }
+    return values;
+}
+
+QString Desktop::wmState(const QString &id) const
+{
+    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")}).output.trimmed();
+}
+
+QString Desktop::windowType(const QString &id) const
+{
+    // "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_SPLASH, ..., _NET_WM_WINDOW_TYPE_NORMAL": the
+    // first is the kind, the rest are fallbacks for window managers that do not know it.
+    const QString out = run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")}).output;
+    return out.section(QStringLiteral(" = "), 1).section(QLatin1Char(','), 0, 0).trimmed();
+}
+
+bool Desktop::screenshot(const QString &path) const
+{
+    return run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, 20000).ok();
+}
+
+void Desktop::log(const QString &line) const { m_log.append(line); }
+
+QString Desktop::takeLog() const
+{
+    const QString text = m_log.join(QLatin1Char('\n'));
+    m_log.clear();
+    return text;
+}

@@ -1,0 +1,72 @@
+// A desktop of the end-to-end tests' own: an Xvfb server on a free display with openbox managing
+// its windows (without a window manager keyboard focus never reaches the program), and the user's
+// hands on it through xdotool. Everything it does is written to a log that the tests print when
+// they fail.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// What a command printed and how it ended.
+struct CommandResult {
+    int exitCode = -1;
+    QString output;
+    bool ok() const { return exitCode == 0; }
+};
+
+struct Window {
+    QString id;
+    QString name;
+};
+
+class Desktop {
+public:
+    Desktop();
+    ~Desktop();
+
+    // Starts the X server and the window manager; false (with the reason in the log) when either
+    // does not come up in time.
+    bool start();
+    QString display() const { return m_display; }
+
+    CommandResult run(const QString &program, const QStringList &arguments, int timeoutMs = 10000) const;
+
+    // Visible, named windows, of one process or of every process.
+    std::vector<Window> windows(qint64 pid = 0) const;
+    QString windowName(const QString &id) const;
+    // Raise the window and give it keyboard focus, as a click on its title bar would.
+    bool activate(const QString &id) const;
+    // Key names as xdotool takes them ("ctrl+s", "alt+f", "Escape"), pressed one after another.
+    bool keys(const QStringList &keys) const;
+    bool resize(const QString &id, int width, int height) const;
+    bool move(const QString &id, int x, int y) const;
+    // The window's inner geometry on the screen: x, y, width, height.
+    QList<int> geometry(const QString &id) const;
+    // The window's state as the window manager sees it (_NET_WM_STATE atoms), and its kind
+    // ("_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_SPLASH", ...).
+    QString wmState(const QString &id) const;
+    QString windowType(const QString &id) const;
+    bool screenshot(const QString &path) const;
+
+    void log(const QString &line) const;
+    QString takeLog() const;
+
+private:
+    QProcess m_xvfb;
+    QProcess m_wm;
+    QString m_display;
+    QString m_home; // openbox's own settings
+    mutable QStringList m_log;
+};
+
+// Ends a process this run started: asked first, killed when it does not end.
+void stop(QProcess &process);
+
+// Polls until the condition holds or the deadline passes; events are handled meanwhile, so child
+// processes that end are noticed.
+bool within(int timeoutMs, const std::function<bool()> &condition);

@@ -1,0 +1,71 @@
+// Starting the program while it runs: a file goes to the running instance, a bare start makes the
+// running window ask for attention; the second process ends either way without a window.
+#include "e2e/Session.h"
+
+#include <QProcessEnvironment>
+
+namespace {
+class SecondStart : public Session {
+protected:
+    void SetUp() override
+    {
+        Session::SetUp();
+        // No preview: these tests are about the windows, not the browser engine.
+        storeSetting(QStringLiteral("Settings"), QStringLiteral("splitscreen"), QStringLiteral("0"));
+    }
+};
+} // namespace
+
+TEST_F(SecondStart, WithAFileHandsItToTheRunningInstance)
+{
+    QProcess *first = nullptr;
+    ASSERT_FALSE(startAndWait({}, &first).isEmpty()) << "no main window";
+    EXPECT_EQ(setting(QStringLiteral("AppInstance"), QStringLiteral("LastHandle")), QString::number(first->processId()));
+
+    const QString other = page(QStringLiteral("other page.html"));
+    writeFile(other, "<p>handed over</p>\r\n");
+    QProcess *second = start({QStringLiteral("other page.html")});
+    ASSERT_TRUE(waitForExit(second)) << "the second start did not end";
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+
+    EXPECT_TRUE(waitForWindow(first->processId(), QStringLiteral("Tagsmith - [") + other + QLatin1Char(']'), 15000))
+        << "the running instance did not open the file";
+    EXPECT_TRUE(within(5000, [&] { return setting(QStringLiteral("Recent Files"), QStringLiteral("RecentFile1")) == other; }))
+        << "RecentFile1 is " << setting(QStringLiteral("Recent Files"), QStringLiteral("RecentFile1")).toStdString();
+    EXPECT_TRUE(within(5000, [&] { return setting(QStringLiteral("AppInstance"), QStringLiteral("FileToOpen")).isEmpty(); }));
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(setting(QStringLiteral("AppInstance"), QStringLiteral("LastHandle")), QString::number(first->processId()));
+}
+
+TEST_F(SecondStart, WithoutAFileFlashesTheRunningWindow)
+{
+    QProcess *first = nullptr;
+    ASSERT_FALSE(startAndWait({}, &first).isEmpty()) << "no main window";
+
+    // The user works in another program, from which Tagsmith is started again.
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), desktop->display());
+    other.setProcessEnvironment(env);
+    other.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("Another program"), QStringLiteral("working elsewhere")});
+    const auto otherWindow = waitForWindow(0, QStringLiteral("Another program"), 10000);
+    ASSERT_TRUE(otherWindow) << "no window of another program";
+    ASSERT_TRUE(desktop->activate(otherWindow->id));
+
+    QProcess *second = start({});
+    ASSERT_TRUE(waitForExit(second)) << "the second start did not end";
+    EXPECT_EQ(second->exitCode(), 0);
+    // The request stands while the window flashes, then the running instance clears it.
+    EXPECT_EQ(setting(QStringLiteral("AppInstance"), QStringLiteral("FlashWindow")), QStringLiteral("True"));
+    EXPECT_TRUE(within(15000, [&] {
+        return setting(QStringLiteral("AppInstance"), QStringLiteral("FlashWindow")) == QStringLiteral("False");
+    })) << "FlashWindow was not cleared";
+    // The running window comes to the front, over the other program's.
+    const QString main = mainWindow(first->processId());
+    EXPECT_TRUE(within(5000, [&] {
+        return desktop->run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).output.trimmed() == main;
+    })) << "the running window did not come to the front";
+    EXPECT_EQ(first->state(), QProcess::Running);
+    stop(other);
+}
