@@ -97,13 +97,9 @@ int RunTagsmith(int argc, char **argv)
             mdi.show();
         mdi.raise();
         mdi.activateWindow();
-        // The window system takes the shown window first; the first editor window changes how
-        // the main window draws, and done before that, it would undo the maximised state.
-        QTimer::singleShot(50, &mdi, [&] {
-            if (!commandLine.isEmpty())
-                OpenDocument(program, commandLine);
-            showWelcome(program);
-        });
+        if (!commandLine.isEmpty())
+            OpenDocument(program, commandLine);
+        showWelcome(program);
     });
     return app.exec();
 }

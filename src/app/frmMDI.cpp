@@ -26,6 +26,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMdiArea>
+#include <QOpenGLWidget>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -49,6 +50,7 @@ frmMDI::frmMDI(Program &program) : m_program(program)
 
     createActions();
     createToolbar();
+    prepareForBrowserPanes();
 
     tmrOpen = new TaggedTimer(this);
     tmrOpen->setObjectName(QStringLiteral("tmrOpen"));
@@ -77,6 +79,20 @@ frmMDI::~frmMDI()
 {
     if (m_program.mdi == this)
         m_program.mdi = nullptr;
+}
+
+void frmMDI::prepareForBrowserPanes()
+{
+    // A browser pane draws through OpenGL; the first one shown in a window drawn otherwise makes
+    // the window system window anew, and the window manager then forgets it was maximised. A
+    // hidden OpenGL child from the start gives the main window the right kind of surface at once.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    auto *surface = new QOpenGLWidget(this);
+    surface->setObjectName(QStringLiteral("glSurface"));
+    surface->setGeometry(0, 0, 1, 1);
+    surface->hide();
 }
 
 void frmMDI::createActions()
@@ -375,12 +391,14 @@ void frmMDI::onFlashTick()
         if (counter == 0)
             bringToTop();
         tmrFlash->Tag = QString::number(counter + 1);
-        // Odd ticks switch the attention state on for one interval, even ticks leave it off.
-        if (counter % 2 == 0)
-            QApplication::alert(this, 450);
+        // Odd ticks switch the attention state on for one interval, even ticks leave it off. The
+        // window's own alert, since QApplication::alert passes over the active window.
+        if (counter % 2 == 0 && windowHandle())
+            windowHandle()->alert(450);
     } else {
         tmrFlash->Tag = QStringLiteral("0");
-        QApplication::alert(this, 1); // back to the normal look
+        if (windowHandle())
+            windowHandle()->alert(1); // back to the normal look
         m_program.settings.StoreSetting(Key::AppInstance, Key::FlashWindow, BoolText(false));
     }
 }

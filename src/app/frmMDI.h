@@ -63,6 +63,7 @@ protected:
 private:
     void createActions();
     void createToolbar();
+    void prepareForBrowserPanes();
     void restorePlacement();
     void savePlacement();
     void updateMenus();

@@ -408,6 +408,9 @@ TEST_F(Documents, DroppedFilesOpenAndAreNeverInsertedAsText)
         QMimeData data;
         data.setUrls(urls);
         data.setText(QStringLiteral("should not be inserted"));
+        // As a drag does: it enters the widget, then drops there.
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(on, &enter);
         QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(on, &event);
     };

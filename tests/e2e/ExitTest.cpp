@@ -90,10 +90,9 @@ TEST_F(Exit, WindowComesBackWhereAndAsLargeAsItWas)
     EXPECT_EQ(back, placed) << "came back at " << back[0] << "," << back[1] << " size " << back[2] << "x" << back[3];
 }
 
-// Known fault, kept here until it is mended: the first browser pane makes the main window's native
-// window anew, the window manager then no longer has it maximised, and exit stores
-// WindowState "False" with the four measures, so the next start is not maximised.
-TEST_F(Exit, DISABLED_MaximisedWindowStaysMaximisedAcrossADocument)
+// The first browser pane must not cost the main window its maximised state (exit would then store
+// WindowState "False" with the four measures, and the next start would not be maximised).
+TEST_F(Exit, MaximisedWindowStaysMaximisedAcrossADocument)
 {
     const QString index = page(QStringLiteral("index.html"));
     writeFile(index, "<p>page</p>\r\n");
