@@ -2,7 +2,11 @@
 // and the report line "name: figure ms, baseline ms, ratio (target)".
 #pragma once
 
+#include "editor/PreviewPage.h"
 #include "platform/Prompter.h"
+
+#include <QCoreApplication>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -45,9 +49,15 @@ inline void Report(const char *name, double figure, double baseline, double targ
     std::fflush(stdout);
 }
 
-// Settings, cache and home folders of the benchmark's own, set before the application starts.
+// Settings, cache and home folders of the benchmark's own, and what the browser engine needs, set
+// before the application starts (offscreen, no sandbox as root, shared contexts, preview scheme).
 inline QTemporaryDir *FreshHome()
 {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (::geteuid() == 0)
+        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    RegisterPreviewScheme();
     auto *home = new QTemporaryDir;
     ::setenv("HOME", qPrintable(home->path()), 1);
     ::setenv("XDG_CONFIG_HOME", qPrintable(home->path() + QStringLiteral("/config")), 1);

@@ -16,10 +16,6 @@
 int main(int argc, char **argv)
 {
     QTemporaryDir *home = FreshHome();
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (::geteuid() == 0)
-        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     InitResources();
     SettingsStore store;

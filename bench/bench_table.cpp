@@ -1,6 +1,8 @@
 // Times the largest table the Table dialog allows (999 by 999) from its OK button to the text in
 // an editor window, against putting the same prepared text into a bare text box, and prints the
 // figures and their ratio. Run on the offscreen platform: QT_QPA_PLATFORM=offscreen ./bench_table
+#include "BenchSupport.h"
+
 #include "app/Program.h"
 #include "app/SettingsStore.h"
 #include "app/frmMDI.h"
@@ -20,32 +22,12 @@
 #include <cstdio>
 #include <vector>
 
-namespace
-{
-class SilentPrompter : public Prompter
-{
-public:
-    Answer message(const QString &, Buttons, Icon) override { return Answer::No; }
-    QString inputBox(const QString &, const QString &) override { return {}; }
-    std::optional<QString> openFile(const FileDialogRequest &) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
-};
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toLocal8Bit());
+    QTemporaryDir &home = *FreshHome();
     QApplication app(argc, argv);
+    InitResources();
     SettingsStore store(home.filePath("Tagsmith.ini"));
     SilentPrompter prompter;
     Program program(store, prompter);
@@ -97,10 +79,7 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
     }
     const double dialog = Median(dialogTimes), bare = Median(bareTimes);
-    std::printf("999 x 999 table, %lld characters, median of %d runs\n", (long long)length, Runs);
-    std::printf("  Table dialog OK to editor text: %8.1f ms\n", dialog);
-    std::printf("  prepared text into a bare box:   %8.1f ms\n", bare);
-    std::printf("  building the text alone:         %8.1f ms\n", Median(buildTimes));
-    std::printf("  ratio:                          %8.2f\n", dialog / bare);
+    Report("table 999 x 999, OK to the text in the editor", dialog, bare, 1.5);
+    Report("  of which building the text", Median(buildTimes), bare, 1.5);
     return 0;
 }
