@@ -70,11 +70,10 @@ QLabel *layoutPicture(int mode, QWidget *parent)
 }
 } // namespace
 
-frmOptions::frmOptions(Program &program, QWidget *parent) : QDialog(parent), m_program(program)
+frmOptions::frmOptions(Program &program, QWidget *parent) : WizardDialog(parent), m_program(program)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
 
     TabStrip = new QTabBar(this);

@@ -2,7 +2,7 @@
 // kept in the settings store. OK stores the three and restarts the active window's preview.
 #pragma once
 
-#include <QDialog>
+#include "markup/WizardDialog.h"
 
 struct Program;
 class QLineEdit;
@@ -11,7 +11,7 @@ class QTreeView;
 class QRadioButton;
 class QFileSystemModel;
 
-class frmOptions : public QDialog {
+class frmOptions : public WizardDialog {
     Q_OBJECT
 public:
     frmOptions(Program &program, QWidget *parent = nullptr);
