@@ -1,0 +1,63 @@
+// Every item of the JSP menu used once from the keyboard in a fresh page, the page saved, and the
+// file's bytes compared with the fragments the menu stands for, each followed by the line break
+// the user typed after it.
+#include "e2e/Session.h"
+
+#include "markup/JspFragments.h"
+
+namespace {
+class JspMenu : public Session {};
+
+struct Item {
+    QStringList keys; // after alt+j
+    const char *name; // the menu item, naming its fragment
+};
+
+const Item Items[] = {
+    {{"m"}, "mnuJSPImport"},
+    {{"p"}, "mnuJSPprintln"},
+    {{"g"}, "mnuJSPGet"},
+    {{"t"}, "mnuJSPSet"},
+    {{"e"}, "mnuJSPEncode"},
+    {{"i"}, "mnuJSPInclude"},
+    {{"c", "s"}, "mnuJSPCookieSet"},
+    {{"c", "r"}, "mnuJSPCookieRead"},
+    {{"f", "r"}, "mnuJSPFileRead"},
+    {{"f", "w"}, "mnuJSPFileWrite"},
+    {{"f", "a"}, "mnuJSPFileAppend"},
+    {{"d", "r"}, "mnuJSPDatabaseRegistered"},
+    {{"d", "u"}, "mnuJSPDatabaseUnregistered"},
+    {{"d", "f"}, "mnuJSPDatabaseFormat"},
+    {{"b", "u"}, "mnuJSPBeanUse"},
+    {{"b", "g"}, "mnuJSPBeanGet"},
+    {{"b", "s"}, "mnuJSPBeanSet"},
+};
+} // namespace
+
+TEST_F(JspMenu, EveryItemOnceThenSavedByteForByte)
+{
+    const QString path = page(QStringLiteral("page.jsp"));
+    writeFile(path, "");
+    QProcess *program = nullptr;
+    ASSERT_FALSE(startAndWait({QStringLiteral("page.jsp")}, &program).isEmpty()) << "no main window";
+    const auto main = waitForWindow(program->processId(), QStringLiteral("Tagsmith - [") + path + QLatin1Char(']'));
+    ASSERT_TRUE(main) << "the page did not open";
+
+    QByteArray expected;
+    for (const Item &item : Items) {
+        const JspFragment *fragment = JspFragmentFor(QLatin1String(item.name));
+        ASSERT_NE(fragment, nullptr) << item.name;
+        expected += PlaceJspFragment(*fragment, QString()).text.toLatin1() + "\r\n";
+        log(QStringLiteral("JSP item %1").arg(QLatin1String(item.name)));
+        ASSERT_TRUE(desktop->activate(main->id));
+        ASSERT_TRUE(desktop->keys({QStringLiteral("alt+j")}));
+        for (const QString &key : item.keys)
+            ASSERT_TRUE(desktop->keys({key}));
+        // Past whatever the fragment left selected, onto a line of its own for the next one.
+        ASSERT_TRUE(desktop->keys({QStringLiteral("ctrl+End"), QStringLiteral("Return")}));
+    }
+    ASSERT_TRUE(desktop->keys({QStringLiteral("ctrl+s")}));
+    EXPECT_TRUE(within(10000, [&] { return readFile(path) == expected + "\r\n"; }))
+        << "saved file:\n" << Visible(readFile(path).value_or("(none)")).toStdString() << "\nexpected:\n"
+        << Visible(expected + "\r\n").toStdString();
+}
