@@ -1,6 +1,6 @@
 // The Sound and Applet dialogs' markup as plain values in, text out, in both tag cases, and the
 // reading of their number boxes.
-#include "MarkupFixture.h"
+#include "WizardFixture.h"
 
 #include "markup/AppletMarkup.h"
 #include "markup/NumberBox.h"

@@ -1,6 +1,6 @@
 // The Sound and Applet dialogs driven by their controls' names, and their menu items and toolbar
 // buttons showing them modally over the active document.
-#include "MarkupFixture.h"
+#include "WizardFixture.h"
 
 #include "markup/frmApplet.h"
 #include "markup/frmSound.h"
