@@ -90,3 +90,28 @@ TEST_F(PreviewFaults, PreviewFileThatCannotBeWritten)
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().value(0).text.toStdString();
     EXPECT_TRUE(QFileInfo(page + QStringLiteral(".tmp/inside")).isDir());
 }
+
+// A window closed, or the whole program ended, while the page still owes the answer to a preview
+// update: the late answer goes nowhere (under the sanitizer build any use of the gone window shows).
+TEST_F(PreviewFaults, ClosingWhileAPreviewUpdateIsUnderWay)
+{
+    mainWindow();
+    const QString page = dir.filePath(QStringLiteral("page.html"));
+    ASSERT_TRUE(Faults::WriteAll(page, "<p>page</p>\r\n"));
+    for (int round = 0; round < 5; ++round) {
+        OpenDocument(*program, page);
+        frmNotePad *w = active();
+        ASSERT_TRUE(w);
+        w->UpdatePreview();
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        processEvents();
+    }
+    OpenDocument(*program, page);
+    ASSERT_TRUE(active());
+    active()->UpdatePreview();
+    mdi.reset();
+    processEvents();
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(Faults::ReadAll(page), "<p>page</p>\r\n");
+}
