@@ -3,9 +3,11 @@
 #include "Faults.h"
 #include "support/ProgramFixture.h"
 
+#include "app/SingleInstance.h"
 #include "documents/DocumentCommands.h"
 
 #include <QDeadlineTimer>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
@@ -135,4 +137,23 @@ TEST_F(OpenCloseLoop, AHundredDocumentsLeaveNoGrowth)
 #endif
     for (const QString &file : files)
         EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".tmp"))) << file.toStdString();
+}
+
+// A start that cannot get its turn (other starts hold the lock all along) ends saying so: it never
+// goes on unguarded, where it could overwrite a file another start handed over.
+TEST(Load, AStartThatCannotGetItsTurnHandsNothingOver)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("config/Tagsmith/Tagsmith.ini")));
+    store.StoreSetting(Key::AppInstance, Key::FileToOpen, QStringLiteral("/handed/by/another.html"));
+    QLockFile held(dir.filePath(QStringLiteral("config/Tagsmith/Tagsmith.instance.lock")));
+    ASSERT_TRUE(held.tryLock(0));
+    HandOffTimeouts timeouts;
+    timeouts.lock = std::chrono::milliseconds(300);
+    EXPECT_EQ(ClaimInstance(store, QStringLiteral("/mine.html"), timeouts), StartRole::NotHandedOver);
+    EXPECT_EQ(store.LoadSetting(Key::AppInstance, Key::FileToOpen), QStringLiteral("/handed/by/another.html"));
+    EXPECT_EQ(store.LoadSetting(Key::AppInstance, Key::LastHandle), QString());
+    held.unlock();
+    // Its turn come, a start with no instance running registers itself.
+    EXPECT_EQ(ClaimInstance(store, QStringLiteral("/mine.html"), timeouts), StartRole::First);
 }
