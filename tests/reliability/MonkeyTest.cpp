@@ -193,7 +193,7 @@ protected:
 
 TEST_F(Monkey, RandomKeysMenusAndAnswersNeitherCrashNorHang)
 {
-    Faults::RandomRun run("monkey", "TAGSMITH_MONKEY_SEED", "TAGSMITH_MONKEY_KEYS", 3000);
+    Faults::RandomRun run("monkey", "TAGSMITH_MONKEY_SEED", "TAGSMITH_MONKEY_KEYS", 6000);
     const quint64 seed = run.seed, length = run.length;
     std::mt19937_64 &random = run.random;
 
@@ -245,6 +245,8 @@ TEST_F(Monkey, RandomKeysMenusAndAnswersNeitherCrashNorHang)
         EXPECT_EQ(program->exitCode(), 0);
     }
     EXPECT_TRUE(findings().isEmpty()) << findings().toStdString();
-    std::printf("monkey: %llu keys in %.1f minutes, %d exits by File Exit on the way, seed %llu\n",
-                (unsigned long long)sent, minutes, exits, (unsigned long long)seed);
+    // What the keys left in the pages folder shows that they reached the program.
+    const QStringList pages = QDir(dir.filePath(QStringLiteral("pages"))).entryList(QDir::Files);
+    std::printf("monkey: %llu keys in %.1f minutes, %d exits by File Exit on the way, seed %llu; pages folder: %s\n",
+                (unsigned long long)sent, minutes, exits, (unsigned long long)seed, qPrintable(pages.join(QLatin1Char(' '))));
 }
