@@ -29,6 +29,8 @@ struct SettingsFault {
     bool keeps; // whether a value stored afterwards can be read back
 };
 
+void PrintTo(const SettingsFault &c, std::ostream *os) { *os << c.name; }
+
 void writeIni(const QString &ini, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(ini).absolutePath());
