@@ -235,13 +235,13 @@ TEST_F(Monkey, RandomKeysMenusAndAnswersNeitherCrashNorHang)
     // Then out: dialogs closed, File Exit, and No to every question about unsaved changes.
     // The keys may have left the focus in a window of its own (View Page, Find), so the main window
     // is brought to the front first.
-    for (int round = 0; round < 20 && program->state() != QProcess::NotRunning; ++round) {
+    for (int round = 0; round < 6 && program->state() != QProcess::NotRunning; ++round) {
         xdotool({QStringLiteral("Escape"), QStringLiteral("Escape"), QStringLiteral("Escape")}, 150);
         xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
              QStringLiteral("^Tagsmith( - .*)?$"), QStringLiteral("windowactivate")});
         xdotool({QStringLiteral("alt+f"), QStringLiteral("x")}, 150);
         Faults::Within(1500, [&] { return program->state() == QProcess::NotRunning; });
-        for (int no = 0; no < 25 && program->state() != QProcess::NotRunning; ++no) {
+        for (int no = 0; no < 10 && program->state() != QProcess::NotRunning; ++no) {
             xdotool({QStringLiteral("alt+n")}, 50);
             Faults::Within(300, [&] { return program->state() == QProcess::NotRunning; });
         }
