@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 FILE ?=
 
-.PHONY: deps build run test bench clean package
+.PHONY: deps build build-asan run test test-asan bench clean package
 
 deps:
 	@./scripts/install-deps.sh
@@ -12,6 +12,11 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The program and the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+build-asan: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAGSMITH_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS)
+
 # make run FILE=path/to/page.html opens that file at start.
 run: build
 	./scripts/run.sh $(if $(FILE),"$(FILE)")
@@ -19,11 +24,14 @@ run: build
 test: build
 	./scripts/test.sh $(BUILD_DIR)
 
+test-asan: build-asan
+	./scripts/test-asan.sh build-asan
+
 bench: build
 	./scripts/bench.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-asan
 
 # make package: the Debian package tagsmith_<version>_<arch>.deb in the build folder.
 package: build

@@ -15,8 +15,13 @@ StartRole ClaimInstance(SettingsStore &store, const QString &commandLine, HandOf
     const QString lockPath = QFileInfo(store.path()).absolutePath() + QStringLiteral("/Tagsmith.instance.lock");
     QDir().mkpath(QFileInfo(lockPath).absolutePath());
     QLockFile lock(lockPath);
-    // Without the lock (a folder we cannot write) the start goes on unguarded rather than not at all.
-    lock.tryLock(int(timeouts.lock.count()));
+    // A start holds the lock for at most one file slot wait; only a lock older than that is stale.
+    lock.setStaleLockTime(3 * timeouts.fileSlot);
+    // Without a lock file at all (a folder we cannot write) the start goes on unguarded rather than
+    // not at all. But a lock that other starts still hold is never passed by: two unguarded starts
+    // would both find the file slot empty and one file would be lost while both said it was taken.
+    if (!lock.tryLock(timeouts.lock) && lock.error() == QLockFile::LockFailedError)
+        return StartRole::NotHandedOver;
 
     const qint64 handle = store.loadInt32(Key::AppInstance, Key::LastHandle, 0);
     if (!ProcessProbe::isRunningInstance(handle)) {

@@ -15,8 +15,10 @@ enum class StartRole {
 };
 
 struct HandOffTimeouts {
-    std::chrono::milliseconds lock{30000};     // waiting for the starts before this one
-    std::chrono::milliseconds fileSlot{5000};  // waiting for the running instance to take the last file
+    // Waiting for the starts before this one: each holds the lock until the running instance took
+    // its file, so a burst of starts queues here.
+    std::chrono::milliseconds lock{180000};
+    std::chrono::milliseconds fileSlot{20000}; // waiting for the running instance to take the last file
 };
 
 StartRole ClaimInstance(SettingsStore &store, const QString &commandLine, HandOffTimeouts timeouts = {});

@@ -77,6 +77,9 @@ frmMDI::frmMDI(Program &program) : m_program(program)
 
 frmMDI::~frmMDI()
 {
+    // Destroying the base widget closes the editor windows, and the area then reports the active
+    // one changing: by that time this object is gone, so it must hear nothing more.
+    m_area->disconnect(this);
     if (m_program.mdi == this)
         m_program.mdi = nullptr;
 }

@@ -90,8 +90,10 @@ void OpenDocument(Program &program, const QString &path)
         }
     }
 
+    // Only a regular file is read: a pipe would wait for a writer for ever and a device such as
+    // /dev/zero never ends.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         program.prompter.message(QStringLiteral("Can't open file: ") + path, Buttons::OK, Icon::None);
         RemoveRecentFile(program, path);
         return;

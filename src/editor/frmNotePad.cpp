@@ -104,7 +104,14 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     Text1->emptyUndoBuffer();
 }
 
-frmNotePad::~frmNotePad() = default;
+frmNotePad::~frmNotePad()
+{
+    // A page destroyed with a preview probe pending answers it there and then: that has to happen
+    // while this window is still whole, and the answer is dropped.
+    m_destroying = true;
+    delete browser;
+    browser = nullptr;
+}
 
 QAction *frmNotePad::action(const QString &objectName) const
 {
@@ -253,7 +260,7 @@ void frmNotePad::UpdatePreview()
             "return [n&&n.nodeType===8?'<!--'+n.data+'-->':null,window.scrollX||0,window.scrollY||0];})()");
         QPointer<frmNotePad> self(this);
         browser->page()->runJavaScript(probe, [self, navigate, previewFile, header](const QVariant &result) {
-            if (!self)
+            if (!self || self->m_destroying)
                 return;
             const QVariantList values = result.toList();
             const bool shown = values.value(0).toString() == header;

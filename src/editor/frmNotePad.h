@@ -88,4 +88,5 @@ private:
     QPointF m_previewScroll;
     QString m_previewScrollFile;
     bool m_followCaret = false;       // the line panel follows the caret (after the first key or click)
+    bool m_destroying = false;        // set once the window is being destroyed: late answers are dropped
 };

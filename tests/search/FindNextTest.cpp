@@ -128,7 +128,7 @@ TEST_P(FindNextCases, SelectsOccurrencesInTurnThenSaysSo)
         SCOPED_TRACE(testing::Message() << "call " << call);
         if (act.expect == NotFound) {
             ASSERT_EQ(prompts.messages().size(), messagesBefore + 1);
-            const Asked &m = prompts.messages().last();
+            const Asked m = prompts.messages().last(); // a copy: messages() is a fresh list
             EXPECT_EQ(m.text, QStringLiteral("Cannot find \"") + c.findText + QStringLiteral("\""));
             EXPECT_EQ(m.buttons, Buttons::OK);
             EXPECT_EQ(m.icon, Icon::None);
