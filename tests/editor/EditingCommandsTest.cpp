@@ -26,9 +26,7 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0")); // no preview needed
-        mainWindow().show();
-        cancelNewPageDialogs();
+        prepareEmptyDocuments();
         NewDocument(*program);
         editor = active();
         ASSERT_NE(editor, nullptr);

@@ -23,9 +23,7 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0")); // no preview needed
-        mainWindow().show();
-        cancelNewPageDialogs();
+        prepareEmptyDocuments();
         editor = openDocument("cat dog cat");
     }
 

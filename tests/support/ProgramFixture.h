@@ -60,6 +60,15 @@ protected:
     }
     frmNotePad *active() { return mainWindow().activeEditor(); }
 
+    // For tests of editing in plain documents: no preview, the main window shown, and File New
+    // giving an empty document.
+    void prepareEmptyDocuments()
+    {
+        store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0"));
+        mainWindow().show();
+        cancelNewPageDialogs();
+    }
+
     // File New shows the New Page dialog modally; tests that only need an empty document have
     // each such dialog cancelled as soon as it shows.
     void cancelNewPageDialogs()
