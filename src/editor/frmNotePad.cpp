@@ -302,7 +302,9 @@ void frmNotePad::onTextChanged()
 {
     m_program.documents.state(slot()).IsModified = true;
     CloseViewPage(m_program);
-    if (m_program.settings.previewEnabled())
+    // Enabling a counting timer changes nothing, so the settings file is read only when the count
+    // would start: once per update while typing, not on every keystroke.
+    if (!tmrUpdate->isEnabled() && m_program.settings.previewEnabled())
         tmrUpdate->setEnabled(true);
 }
 
