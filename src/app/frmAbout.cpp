@@ -43,6 +43,8 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
 
 void frmAbout::showModal(QWidget *parent)
 {
-    frmAbout about(parent);
+    // The box belongs to the top-level window: an editor window asking for it may be closing, and
+    // its deletion must not take a box that lives on this stack with it.
+    frmAbout about(parent ? parent->window() : nullptr);
     about.exec(); // Esc closes a QDialog, as Enter presses OK
 }

@@ -4,9 +4,15 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
-QWidget *dialogParent() { return QApplication::activeWindow(); }
+// A box stands over the active window, unless that window is already on its way out.
+QWidget *dialogParent()
+{
+    QWidget *active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
 
 QString startPath(const FileDialogRequest &r)
 {
@@ -18,34 +24,43 @@ QString startPath(const FileDialogRequest &r)
 
 Answer QtPrompter::message(const QString &text, Buttons buttons, Icon icon)
 {
-    QMessageBox box(dialogParent());
-    box.setWindowTitle(QStringLiteral("Tagsmith"));
-    box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    box.setIcon(icon == Icon::Question      ? QMessageBox::Question
-                : icon == Icon::Exclamation ? QMessageBox::Warning
-                                            : QMessageBox::NoIcon);
+    // The box lives on the heap: it belongs to the window it stands over, and that window may be
+    // destroyed while the box waits for its answer (a closing dialog whose deletion the box's own
+    // event loop carries out). Then the box goes with it and counts as closed by its close box.
+    QPointer<QMessageBox> box = new QMessageBox(dialogParent());
+    box->setWindowTitle(QStringLiteral("Tagsmith"));
+    box->setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box->setIcon(icon == Icon::Question      ? QMessageBox::Question
+                 : icon == Icon::Exclamation ? QMessageBox::Warning
+                                             : QMessageBox::NoIcon);
     switch (buttons) {
     case Buttons::OK:
-        box.setStandardButtons(QMessageBox::Ok);
+        box->setStandardButtons(QMessageBox::Ok);
         break;
     case Buttons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
     case Buttons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::No:
-        return Answer::No;
-    case QMessageBox::Cancel:
-        return Answer::Cancel;
-    default:
-        // The close box of a Yes/No/Cancel box counts as Cancel; of an OK box as OK.
-        return buttons == Buttons::OK ? Answer::OK : buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    const int result = box->exec();
+    const bool gone = box.isNull();
+    delete box.data();
+    if (!gone) {
+        switch (result) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        default:
+            break;
+        }
     }
+    // The close box of a Yes/No/Cancel box counts as Cancel; of an OK box as OK.
+    return buttons == Buttons::OK ? Answer::OK : buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
 }
 
 QString QtPrompter::inputBox(const QString &prompt, const QString &title)

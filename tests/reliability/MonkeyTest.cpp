@@ -180,8 +180,13 @@ protected:
         const QByteArray log = Faults::ReadAll(logPath());
         for (const char *mark : {"AddressSanitizer", "runtime error:", "LeakSanitizer"}) {
             const qsizetype at = log.indexOf(mark);
-            if (at >= 0)
-                return QString::fromLocal8Bit(log.mid(qMax<qsizetype>(0, at - 200), 4000));
+            if (at < 0)
+                continue;
+            // The whole report, up to its summary line, so that a run that fails once can be read.
+            const qsizetype summary = log.indexOf("SUMMARY:", at);
+            const qsizetype end = summary < 0 ? log.size() : log.indexOf('\n', summary);
+            const qsizetype from = qMax<qsizetype>(0, at - 200);
+            return QString::fromLocal8Bit(log.mid(from, qMin<qsizetype>((end < 0 ? log.size() : end) - from, 60000)));
         }
         return QString();
     }
@@ -221,7 +226,11 @@ TEST_F(Monkey, RandomKeysMenusAndAnswersNeitherCrashNorHang)
             ++exits;
             ASSERT_TRUE(startMain()) << findings().toStdString();
         }
-        ASSERT_TRUE(findings().isEmpty()) << "after " << sent << " keys\n" << findings().toStdString();
+        if (!findings().isEmpty()) {
+            // A sanitizer ends the program once its report is written; wait for the whole of it.
+            program->waitForFinished(20000);
+            FAIL() << "after " << sent << " keys\n" << findings().toStdString();
+        }
     }
     const double minutes = typing.elapsed() / 60000.0;
 

@@ -226,6 +226,6 @@ TEST_F(JspMenu, TextBoxLeavesTheMenuShortcutsAlone)
     // QScintilla binds some of these keys to commands of its own (Ctrl+T transposes lines);
     // none may stay bound, or the text box would take the key before the menu does.
     for (const Qt::Key key : {Qt::Key_M, Qt::Key_P, Qt::Key_G, Qt::Key_T, Qt::Key_E})
-        EXPECT_EQ(box->standardCommands()->boundTo(int(Qt::CTRL | key)), nullptr)
+        EXPECT_EQ(box->standardCommands()->boundTo(QKeyCombination(Qt::CTRL, key).toCombined()), nullptr)
             << QKeySequence(Qt::CTRL | key).toString().toStdString();
 }

@@ -1,0 +1,101 @@
+// The real message box behind the program's questions, where the window it stands over goes away
+// while the box waits for an answer.
+#include "platform/QtPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Shows a dialog, makes it the active window, and runs `whileAsking` once the box is up.
+struct Asking {
+    QPointer<QDialog> window = new QDialog;
+    bool boxShown = false;
+    bool ownedByWindow = false; // the box was a child of the window when it showed
+
+    Asking()
+    {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    ~Asking() { delete window.data(); }
+
+    Answer ask(Buttons buttons, const std::function<void()> &whileAsking)
+    {
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            boxShown = true;
+            ownedByWindow = window && box->parentWidget() == window.data();
+            whileAsking();
+            // Whatever the step left standing is closed by its close box, so the test never hangs.
+            QTimer::singleShot(50, qApp, [] {
+                if (QWidget *still = QApplication::activeModalWidget())
+                    still->close();
+            });
+        });
+        poll.start();
+        QtPrompter prompter;
+        return prompter.message(QStringLiteral("Do you want to save the changes?"), buttons, Icon::Exclamation);
+    }
+};
+
+TEST(QtPrompter, WindowDestroyedUnderAWaitingBoxCountsAsItsCloseBox)
+{
+    const struct {
+        Buttons buttons;
+        Answer expected;
+    } cases[] = {{Buttons::OK, Answer::OK}, {Buttons::YesNo, Answer::No}, {Buttons::YesNoCancel, Answer::Cancel}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.buttons));
+        Asking asking;
+        QPointer<QDialog> window = asking.window;
+        const Answer answer = asking.ask(c.buttons, [window] { delete window.data(); });
+        EXPECT_TRUE(asking.boxShown);
+        EXPECT_TRUE(asking.ownedByWindow);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(answer, c.expected);
+    }
+}
+
+// A window closed in the same step that asks (its deletion still pending) is not the box's owner:
+// the box's own event loop would carry out that deletion and take the question with it.
+TEST(QtPrompter, BoxDoesNotStandOverAWindowThatHasClosed)
+{
+    Asking asking;
+    Answer answer = Answer::OK;
+    QTimer::singleShot(0, qApp, [&] {
+        asking.window->close();
+        // On a real desktop the window manager moves the activation only later.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(asking.window);
+        QT_WARNING_POP
+        ASSERT_EQ(QApplication::activeWindow(), asking.window.data());
+        answer = asking.ask(Buttons::YesNo, [&] {
+            if (QMessageBox *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Yes)->click();
+        });
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asking.boxShown && asking.window.isNull(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_FALSE(asking.ownedByWindow);
+    EXPECT_EQ(answer, Answer::Yes);
+}
+
+} // namespace
