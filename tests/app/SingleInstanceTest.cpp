@@ -1,6 +1,7 @@
 // One running instance per user: real starts of the built program, meeting through the store.
 #include "app/SettingsStore.h"
 #include "app/SingleInstance.h"
+#include "support/Within.h"
 
 #include <gtest/gtest.h>
 
@@ -52,25 +53,12 @@ protected:
         return processes.back().get();
     }
 
-    template <typename Condition> static bool within(int ms, Condition condition)
-    {
-        QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired()) {
-            // QProcess learns that a child ended only from the event loop.
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            if (condition())
-                return true;
-            QThread::msleep(50);
-        }
-        return condition();
-    }
-
     qint64 lastHandle() const { return store->loadInt32(Key::AppInstance, Key::LastHandle, 0); }
 
     QProcess *startFirst()
     {
         QProcess *first = start({});
-        EXPECT_TRUE(within(15000, [&] { return lastHandle() == first->processId(); }));
+        EXPECT_TRUE(Within(15000, [&] { return lastHandle() == first->processId(); }));
         return first;
     }
 
@@ -104,8 +92,8 @@ TEST_F(Instances, SecondStartWithAFileHandsItOverAndEnds)
     QProcess *second = start({QStringLiteral("handed.html")}); // relative to the folder it starts in
     ASSERT_TRUE(second->waitForFinished(20000));
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_TRUE(within(10000, [&] { return recentFiles().value(0) == path; }));
-    EXPECT_TRUE(within(5000, [&] { return store->LoadSetting(Key::AppInstance, Key::FileToOpen).isEmpty(); }));
+    EXPECT_TRUE(Within(10000, [&] { return recentFiles().value(0) == path; }));
+    EXPECT_TRUE(Within(5000, [&] { return store->LoadSetting(Key::AppInstance, Key::FileToOpen).isEmpty(); }));
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_EQ(lastHandle(), first->processId());
 }
@@ -118,7 +106,7 @@ TEST_F(Instances, SecondStartWithoutAFileAsksForAFlash)
     EXPECT_EQ(second->exitCode(), 0);
     // The request stands until the running instance has flashed six times, then it is cleared.
     EXPECT_TRUE(store->loadBool(Key::AppInstance, Key::FlashWindow, false));
-    EXPECT_TRUE(within(10000, [&] { return !store->loadBool(Key::AppInstance, Key::FlashWindow, true); }));
+    EXPECT_TRUE(Within(10000, [&] { return !store->loadBool(Key::AppInstance, Key::FlashWindow, true); }));
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 
@@ -133,7 +121,7 @@ TEST_F(Instances, StaleOrForeignHandleDoesNotBlock)
         SCOPED_TRACE(handle);
         store->StoreSetting(Key::AppInstance, Key::LastHandle, QString::number(handle));
         QProcess *p = start({});
-        EXPECT_TRUE(within(15000, [&] { return lastHandle() == p->processId(); }));
+        EXPECT_TRUE(Within(15000, [&] { return lastHandle() == p->processId(); }));
         EXPECT_FALSE(p->waitForFinished(1000)) << "the start ended instead of running";
         p->kill();
         p->waitForFinished(5000);
@@ -149,7 +137,7 @@ TEST_F(Instances, SimultaneousStartsLeaveOneInstanceWithEveryFile)
         paths.append(page(QStringLiteral("page%1.html").arg(i)));
         starts.push_back(start({paths.last()}));
     }
-    EXPECT_TRUE(within(30000, [&] {
+    EXPECT_TRUE(Within(30000, [&] {
         int ended = 0;
         for (QProcess *p : starts)
             ended += p->state() == QProcess::NotRunning;
@@ -165,7 +153,7 @@ TEST_F(Instances, SimultaneousStartsLeaveOneInstanceWithEveryFile)
         }
     }
     EXPECT_EQ(running, 1);
-    EXPECT_TRUE(within(15000, [&] {
+    EXPECT_TRUE(Within(15000, [&] {
         QStringList recent = recentFiles();
         recent.sort();
         return recent == paths;

@@ -7,19 +7,6 @@
 #include <QRegularExpression>
 #include <QThread>
 
-bool within(int timeoutMs, const std::function<bool()> &condition)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (condition())
-            return true;
-        QThread::msleep(100);
-    }
-    QCoreApplication::processEvents();
-    return condition();
-}
-
 void stop(QProcess &process)
 {
     if (process.state() == QProcess::NotRunning)
@@ -53,7 +40,7 @@ bool Desktop::start()
         return false;
     }
     QString number;
-    within(20000, [&] {
+    Within(20000, [&] {
         number += QString::fromLocal8Bit(m_xvfb.readAllStandardOutput());
         return number.contains(QLatin1Char('\n')) || m_xvfb.state() == QProcess::NotRunning;
     });
@@ -78,7 +65,7 @@ bool Desktop::start()
         return false;
     }
     // The window manager is there once it has announced itself on the root window.
-    const bool managed = within(20000, [&] {
+    const bool managed = Within(20000, [&] {
         return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
             .output.contains(QStringLiteral("window id"));
     });

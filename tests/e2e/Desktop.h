@@ -4,6 +4,8 @@
 // they fail.
 #pragma once
 
+#include "support/Within.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -67,6 +69,3 @@ private:
 // Ends a process this run started: asked first, killed when it does not end.
 void stop(QProcess &process);
 
-// Polls until the condition holds or the deadline passes; events are handled meanwhile, so child
-// processes that end are noticed.
-bool within(int timeoutMs, const std::function<bool()> &condition);

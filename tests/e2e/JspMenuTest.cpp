@@ -57,7 +57,7 @@ TEST_F(JspMenu, EveryItemOnceThenSavedByteForByte)
         ASSERT_TRUE(desktop->keys({QStringLiteral("ctrl+End"), QStringLiteral("Return")}));
     }
     ASSERT_TRUE(desktop->keys({QStringLiteral("ctrl+s")}));
-    EXPECT_TRUE(within(10000, [&] { return readFile(path) == expected + "\r\n"; }))
+    EXPECT_TRUE(Within(10000, [&] { return readFile(path) == expected + "\r\n"; }))
         << "saved file:\n" << Visible(readFile(path).value_or("(none)")).toStdString() << "\nexpected:\n"
         << Visible(expected + "\r\n").toStdString();
 }

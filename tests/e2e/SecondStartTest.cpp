@@ -31,9 +31,9 @@ TEST_F(SecondStart, WithAFileHandsItToTheRunningInstance)
 
     EXPECT_TRUE(waitForWindow(first->processId(), QStringLiteral("Tagsmith - [") + other + QLatin1Char(']'), 15000))
         << "the running instance did not open the file";
-    EXPECT_TRUE(within(5000, [&] { return setting(QStringLiteral("Recent Files"), QStringLiteral("RecentFile1")) == other; }))
+    EXPECT_TRUE(Within(5000, [&] { return setting(QStringLiteral("Recent Files"), QStringLiteral("RecentFile1")) == other; }))
         << "RecentFile1 is " << setting(QStringLiteral("Recent Files"), QStringLiteral("RecentFile1")).toStdString();
-    EXPECT_TRUE(within(5000, [&] { return setting(QStringLiteral("AppInstance"), QStringLiteral("FileToOpen")).isEmpty(); }));
+    EXPECT_TRUE(Within(5000, [&] { return setting(QStringLiteral("AppInstance"), QStringLiteral("FileToOpen")).isEmpty(); }));
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_EQ(setting(QStringLiteral("AppInstance"), QStringLiteral("LastHandle")), QString::number(first->processId()));
 }
@@ -58,12 +58,12 @@ TEST_F(SecondStart, WithoutAFileFlashesTheRunningWindow)
     EXPECT_EQ(second->exitCode(), 0);
     // The request stands while the window flashes, then the running instance clears it.
     EXPECT_EQ(setting(QStringLiteral("AppInstance"), QStringLiteral("FlashWindow")), QStringLiteral("True"));
-    EXPECT_TRUE(within(15000, [&] {
+    EXPECT_TRUE(Within(15000, [&] {
         return setting(QStringLiteral("AppInstance"), QStringLiteral("FlashWindow")) == QStringLiteral("False");
     })) << "FlashWindow was not cleared";
     // The running window comes to the front, over the other program's.
     const QString main = mainWindow(first->processId());
-    EXPECT_TRUE(within(5000, [&] {
+    EXPECT_TRUE(Within(5000, [&] {
         return desktop->run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).output.trimmed() == main;
     })) << "the running window did not come to the front";
     EXPECT_EQ(first->state(), QProcess::Running);

@@ -93,7 +93,7 @@ QString Session::startAndWait(const QStringList &arguments, QProcess **process)
     if (process)
         *process = p;
     QString id;
-    within(60000, [&] {
+    Within(60000, [&] {
         id = mainWindow(p->processId());
         return !id.isEmpty() || p->state() == QProcess::NotRunning;
     });
@@ -112,7 +112,7 @@ std::optional<Window> Session::waitForWindow(qint64 pid, const QString &title, i
         return std::nullopt;
     };
     std::optional<Window> found;
-    within(timeoutMs, [&] {
+    Within(timeoutMs, [&] {
         const auto first = look();
         if (!first)
             return false;
@@ -128,7 +128,7 @@ std::optional<Window> Session::waitForWindow(qint64 pid, const QString &title, i
 
 bool Session::waitForNoWindow(qint64 pid, const QString &title, int timeoutMs)
 {
-    const bool gone = within(timeoutMs, [&] {
+    const bool gone = Within(timeoutMs, [&] {
         for (const Window &w : desktop->windows(pid))
             if (w.name == title)
                 return false;
@@ -150,7 +150,7 @@ QString Session::mainWindow(qint64 pid) const
 
 bool Session::waitForExit(QProcess *process, int timeoutMs)
 {
-    const bool ended = within(timeoutMs, [&] { return process->state() == QProcess::NotRunning; });
+    const bool ended = Within(timeoutMs, [&] { return process->state() == QProcess::NotRunning; });
     log(QStringLiteral("pid %1 %2").arg(process->processId()).arg(ended ? QStringLiteral("ended with %1").arg(process->exitCode()) : QStringLiteral("still running")));
     return ended;
 }

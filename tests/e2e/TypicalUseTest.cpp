@@ -43,7 +43,7 @@ TEST_F(TypicalUse, OpenPreviewInsertTableSaveCloseExit)
     ASSERT_TRUE(titled) << "the main window is not titled with the open document";
     EXPECT_EQ(setting(QStringLiteral("Recent Files"), QStringLiteral("RecentFile1")), index);
 
-    EXPECT_TRUE(within(15000, [&] { return readFile(preview) == PreviewFile(preview, text); }))
+    EXPECT_TRUE(Within(15000, [&] { return readFile(preview) == PreviewFile(preview, text); }))
         << "preview file:\n" << Visible(readFile(preview).value_or("(none)")).toStdString();
 
     // HTML > Table... at the end of the text, then Enter on the Table dialog presses OK.
@@ -59,17 +59,17 @@ TEST_F(TypicalUse, OpenPreviewInsertTableSaveCloseExit)
 
     const QByteArray edited = text + DefaultTable();
     // The preview follows the change about two seconds later.
-    EXPECT_TRUE(within(15000, [&] { return readFile(preview) == PreviewFile(preview, edited); }))
+    EXPECT_TRUE(Within(15000, [&] { return readFile(preview) == PreviewFile(preview, edited); }))
         << "preview file:\n" << Visible(readFile(preview).value_or("(none)")).toStdString();
 
     ASSERT_TRUE(desktop->activate(titled->id));
     ASSERT_TRUE(desktop->keys({QStringLiteral("ctrl+s")}));
-    EXPECT_TRUE(within(10000, [&] { return readFile(index) == edited + "\r\n"; }))
+    EXPECT_TRUE(Within(10000, [&] { return readFile(index) == edited + "\r\n"; }))
         << "saved file:\n" << Visible(readFile(index).value_or("(none)")).toStdString();
 
     // Closing asks nothing after the save, and takes the preview file with it.
     ASSERT_TRUE(desktop->keys({QStringLiteral("ctrl+F4")}));
-    EXPECT_TRUE(within(10000, [&] { return !QFile::exists(preview); })) << "the preview file stayed";
+    EXPECT_TRUE(Within(10000, [&] { return !QFile::exists(preview); })) << "the preview file stayed";
     EXPECT_TRUE(waitForWindow(program->processId(), QStringLiteral("Tagsmith"), 10000)) << "the window did not close";
     EXPECT_EQ(Visible(readFile(index).value_or("(none)")), Visible(edited + "\r\n"));
 

@@ -2,6 +2,8 @@
 // out independently of the program's own code, and counts of the process's memory and open files.
 #pragma once
 
+#include "support/Within.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -90,19 +92,6 @@ inline long ResidentKiB()
     return fields.size() > 1 ? fields[1].toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 inline int OpenDescriptors() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size()); }
-
-// Waits until the condition holds, for ms at the most, with events handled meanwhile.
-template <typename Condition> bool Within(int ms, Condition condition)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (condition())
-            return true;
-        QThread::msleep(50);
-    }
-    return condition();
-}
 
 // A random run's seed and length: from the environment to replay one, else a fresh seed. Both are
 // printed first, so a failure can be replayed.

@@ -52,7 +52,7 @@ TEST(Load, TwentySimultaneousStartsLeaveOneInstanceWithEveryFile)
             n += p->state() == QProcess::NotRunning;
         return n;
     };
-    EXPECT_TRUE(Faults::Within(240000, [&] { return ended() == starts - 1; })) << ended() << " starts ended";
+    EXPECT_TRUE(Within(240000, [&] { return ended() == starts - 1; })) << ended() << " starts ended";
     int running = 0, survived = 0;
     for (auto &p : processes) {
         if (p->state() == QProcess::Running) {
@@ -65,9 +65,9 @@ TEST(Load, TwentySimultaneousStartsLeaveOneInstanceWithEveryFile)
         }
     }
     EXPECT_EQ(running, 1);
-    EXPECT_TRUE(Faults::Within(60000, [&] { return store.LoadSetting(Key::AppInstance, Key::FileToOpen).isEmpty(); }));
+    EXPECT_TRUE(Within(60000, [&] { return store.LoadSetting(Key::AppInstance, Key::FileToOpen).isEmpty(); }));
     QStringList missing;
-    EXPECT_TRUE(Faults::Within(120000, [&] {
+    EXPECT_TRUE(Within(120000, [&] {
         missing.clear();
         for (const QString &file : files)
             if (!QFileInfo::exists(file + QStringLiteral(".tmp")))

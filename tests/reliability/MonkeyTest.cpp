@@ -103,7 +103,7 @@ protected:
             display->start(QStringLiteral("Xvfb"), {displayName, QStringLiteral("-screen"), QStringLiteral("0"),
                                                      QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                                                      QStringLiteral("tcp"), QStringLiteral("-ac")});
-            if (!Faults::Within(10000, [&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || display->state() == QProcess::NotRunning; }))
+            if (!Within(10000, [&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || display->state() == QProcess::NotRunning; }))
                 return false;
             if (display->state() == QProcess::Running)
                 break;
@@ -156,7 +156,7 @@ protected:
     {
         program = startProgram({dir.filePath(QStringLiteral("pages/index.html"))}, logPath());
         const qint64 pid = program->processId();
-        const bool up = Faults::Within(60000, [&] { return store->loadInt32(Key::AppInstance, Key::LastHandle, 0) == pid; });
+        const bool up = Within(60000, [&] { return store->loadInt32(Key::AppInstance, Key::LastHandle, 0) == pid; });
         QThread::msleep(2500); // the splash has gone and the main window has the focus
         return up;
     }
@@ -238,7 +238,7 @@ TEST_F(Monkey, RandomKeysMenusAndAnswersNeitherCrashNorHang)
     auto second = startProgram({}, logPath());
     ASSERT_TRUE(second->waitForFinished(30000));
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_TRUE(Faults::Within(30000, [&] { return !store->loadBool(Key::AppInstance, Key::FlashWindow, true); }))
+    EXPECT_TRUE(Within(30000, [&] { return !store->loadBool(Key::AppInstance, Key::FlashWindow, true); }))
         << "the running program did not answer after " << sent << " keys";
 
     // Then out: dialogs closed, File Exit, and No to every question about unsaved changes.
@@ -249,10 +249,10 @@ TEST_F(Monkey, RandomKeysMenusAndAnswersNeitherCrashNorHang)
         xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
              QStringLiteral("^Tagsmith( - .*)?$"), QStringLiteral("windowactivate")});
         xdotool({QStringLiteral("alt+f"), QStringLiteral("x")}, 150);
-        Faults::Within(1500, [&] { return program->state() == QProcess::NotRunning; });
+        Within(1500, [&] { return program->state() == QProcess::NotRunning; });
         for (int no = 0; no < 10 && program->state() != QProcess::NotRunning; ++no) {
             xdotool({QStringLiteral("alt+n")}, 50);
-            Faults::Within(300, [&] { return program->state() == QProcess::NotRunning; });
+            Within(300, [&] { return program->state() == QProcess::NotRunning; });
         }
     }
     // The keys cannot always answer the questions File Exit asks about unsaved pages (a random name

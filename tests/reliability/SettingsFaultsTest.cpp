@@ -143,13 +143,13 @@ TEST_P(SettingsFaults, TheBuiltProgramStartsAndTakesHandedFiles)
         auto first = start({});
         const qint64 pid = first->processId();
         if (c.keeps) {
-            EXPECT_TRUE(Faults::Within(20000, [&] { return store->loadInt32(Key::AppInstance, Key::LastHandle, 0) == pid; }));
+            EXPECT_TRUE(Within(20000, [&] { return store->loadInt32(Key::AppInstance, Key::LastHandle, 0) == pid; }));
             const QString page = dir.filePath(QStringLiteral("handed.html"));
             ASSERT_TRUE(Faults::WriteAll(page, "<p>handed</p>\r\n"));
             auto second = start({page});
             EXPECT_TRUE(second->waitForFinished(30000));
             EXPECT_EQ(second->exitCode(), 0);
-            EXPECT_TRUE(Faults::Within(20000, [&] { return store->LoadSetting(Key::RecentFiles, Key::RecentFile(1)) == page; }));
+            EXPECT_TRUE(Within(20000, [&] { return store->LoadSetting(Key::RecentFiles, Key::RecentFile(1)) == page; }));
         } else {
             // Nothing can be registered; the program runs all the same.
             EXPECT_FALSE(first->waitForFinished(5000));
