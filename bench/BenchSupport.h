@@ -1,7 +1,10 @@
-// What the benchmarks share: a prompter that answers nothing, a fresh settings folder, medians
-// and the report line "name: figure ms, baseline ms, ratio (target)".
+// What the benchmarks share: a prompter that answers nothing, a fresh settings folder, the program
+// with its main window, medians and the report line "name: figure ms, baseline ms, ratio (target)".
 #pragma once
 
+#include "app/Program.h"
+#include "app/SettingsStore.h"
+#include "app/frmMDI.h"
 #include "editor/PreviewPage.h"
 #include "platform/Prompter.h"
 
@@ -9,6 +12,7 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -67,3 +71,29 @@ inline QTemporaryDir *FreshHome()
 
 // The program's pictures live in the library's resources.
 inline void InitResources() { Q_INIT_RESOURCE(resources); }
+
+// The settings the program starts with: those of the fresh home, with the editor layout given.
+struct BenchSettings {
+    SettingsStore store;
+    explicit BenchSettings(const char *splitScreen)
+    {
+        if (splitScreen)
+            store.StoreSetting(Key::Settings, Key::SplitScreen, QLatin1String(splitScreen));
+    }
+};
+
+// The program as the benchmarks drive it: its settings, a silent prompter and the main window.
+struct BenchProgram : BenchSettings {
+    SilentPrompter prompts;
+    Program program{store, prompts};
+    frmMDI mdi{program};
+    explicit BenchProgram(const char *splitScreen = nullptr) : BenchSettings(splitScreen) {}
+};
+
+// Writes a file the benchmark works on; a benchmark without its file has nothing to measure.
+inline void WriteBenchFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        std::abort();
+}

@@ -2,27 +2,21 @@
 // box) against copying the same bytes in memory.
 #include "BenchSupport.h"
 
-#include "app/Program.h"
-#include "app/SettingsStore.h"
-#include "app/frmMDI.h"
 #include "documents/DocumentCommands.h"
 #include "documents/LineBreaks.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
 
 #include <QApplication>
-#include <QFile>
 
 int main(int argc, char **argv)
 {
     QTemporaryDir *home = FreshHome();
     QApplication app(argc, argv);
     InitResources();
-    SettingsStore store;
-    store.StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0"));
-    SilentPrompter prompts;
-    Program program(store, prompts);
-    frmMDI mdi(program);
+    BenchProgram bench("0");
+    Program &program = bench.program;
+    frmMDI &mdi = bench.mdi;
 
     // Lines of markup ended in turn by CR LF, LF, CR and LF CR.
     QByteArray bytes;
@@ -30,10 +24,7 @@ int main(int argc, char **argv)
     for (int i = 0; bytes.size() < 10 * 1024 * 1024; ++i)
         bytes += "<tr><td>cell " + QByteArray::number(i) + "</td><td>some text in it</td></tr>" + ends[i % 4];
     const QString path = home->filePath(QStringLiteral("big.html"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    f.close();
+    WriteBenchFile(path, bytes);
 
     const double baseline = MedianMs(9, [&] {
         QByteArray copy(bytes.constData(), bytes.size());

@@ -3,9 +3,6 @@
 // processes included, with one and with ten documents open in split mode.
 #include "BenchSupport.h"
 
-#include "app/Program.h"
-#include "app/SettingsStore.h"
-#include "app/frmMDI.h"
 #include "documents/DocumentCommands.h"
 #include "editor/PreviewPage.h"
 #include "editor/TaggedTimer.h"
@@ -63,11 +60,9 @@ int main(int argc, char **argv)
     QTemporaryDir *home = FreshHome();
     QApplication app(argc, argv);
     InitResources();
-    SettingsStore store;
-    store.StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("2"));
-    SilentPrompter prompts;
-    Program program(store, prompts);
-    frmMDI mdi(program);
+    BenchProgram bench("2");
+    Program &program = bench.program;
+    frmMDI &mdi = bench.mdi;
     mdi.show();
 
     QByteArray page = "<html><head><title>Bench</title></head><body>\r\n";
@@ -75,10 +70,7 @@ int main(int argc, char **argv)
         page += "<p>Paragraph " + QByteArray::number(i) + " with <b>some</b> <i>markup</i> in it.</p>\r\n";
     page += "</body></html>";
     const QString path = home->filePath(QStringLiteral("page.html"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(page + "\r\n");
-    f.close();
+    WriteBenchFile(path, page + "\r\n");
 
     // The bare view loads a copy of the page under a name it renders as a page.
     QWebEngineView bare;

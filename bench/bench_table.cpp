@@ -3,20 +3,15 @@
 // figures and their ratio. Run on the offscreen platform: QT_QPA_PLATFORM=offscreen ./bench_table
 #include "BenchSupport.h"
 
-#include "app/Program.h"
-#include "app/SettingsStore.h"
-#include "app/frmMDI.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
 #include "markup/TableMarkup.h"
 #include "markup/frmTable.h"
-#include "platform/Prompter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,13 +20,12 @@
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir &home = *FreshHome();
+    FreshHome();
     QApplication app(argc, argv);
     InitResources();
-    SettingsStore store(home.filePath("Tagsmith.ini"));
-    SilentPrompter prompter;
-    Program program(store, prompter);
-    frmMDI mdi(program);
+    BenchProgram bench;
+    Program &program = bench.program;
+    frmMDI &mdi = bench.mdi;
     mdi.show();
 
     constexpr int Runs = 5;
@@ -62,7 +56,7 @@ int main(int argc, char **argv)
         values.rows = values.columns = 999;
         QElapsedTimer build;
         build.start();
-        const QString prepared = TableMarkup(values, store);
+        const QString prepared = TableMarkup(values, bench.store);
         buildTimes.push_back(build.nsecsElapsed() / 1e6);
         TextBox bare;
         bare.resize(editor->Text1->size()); // the same view, so only the insertion differs
