@@ -144,7 +144,6 @@ void frmMDI::createToolbar()
         s->setObjectName(QStringLiteral("Button%1").arg(m_buttons.size() + 1));
         m_buttons.append(s);
     };
-    auto none = [] {};
     Program &p = m_program;
     button("new", QStringLiteral("New"), [&p] { NewDocument(p); });
     button("open", QStringLiteral("Open"), [&p] { ShowOpenDialog(p); });

@@ -141,7 +141,6 @@ void frmNotePad::createMenus()
         m_menus.append(menu);
         return menu;
     };
-    auto none = [] {};
     Program &p = m_program;
 
     QMenu *file = newMenu("mnuFile", QStringLiteral("&File"));
