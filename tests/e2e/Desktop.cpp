@@ -1,5 +1,7 @@
 #include "e2e/Desktop.h"
 
+#include "e2e/KeyboardHold.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -94,22 +96,34 @@ CommandResult Desktop::run(const QString &program, const QStringList &arguments,
     return result;
 }
 
+QStringList Desktop::visibleWindows(const QStringList &criteria) const
+{
+    QStringList ids = run(QStringLiteral("xdotool"), QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + criteria)
+                          .output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &id : ids)
+        id = id.trimmed();
+    return ids;
+}
+
 std::vector<Window> Desktop::windows(qint64 pid) const
 {
-    QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible")};
-    if (pid)
-        arguments << QStringLiteral("--pid") << QString::number(pid);
-    else
-        arguments << QStringLiteral("--name") << QStringLiteral(".");
+    const QStringList criteria = pid ? QStringList{QStringLiteral("--pid"), QString::number(pid)}
+                                     : QStringList{QStringLiteral("--name"), QStringLiteral(".")};
     std::vector<Window> found;
-    const QStringList ids = run(QStringLiteral("xdotool"), arguments).output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &id : ids) {
+    for (const QString &id : visibleWindows(criteria)) {
         const QString name = windowName(id);
         if (!name.isEmpty())
-            found.push_back({id.trimmed(), name});
+            found.push_back({id, name});
     }
     return found;
 }
+
+QStringList Desktop::windowIds(const QString &windowClass) const
+{
+    return visibleWindows({QStringLiteral("--class"), windowClass});
+}
+
+bool Desktop::keyboardHeld() const { return KeyboardHeld(m_display.toLocal8Bit()); }
 
 QString Desktop::windowName(const QString &id) const
 {

@@ -41,6 +41,12 @@ public:
     // Visible, named windows, of one process or of every process.
     std::vector<Window> windows(qint64 pid = 0) const;
     QString windowName(const QString &id) const;
+    // Every visible window of a program by its window class ("tagsmith"), named or not: popup
+    // menus included, which carry no process id.
+    QStringList windowIds(const QString &windowClass) const;
+    // Whether a client holds the keyboard, as an open menu does. A menu's window goes before its
+    // hold on the keyboard does, and keys typed in between still go to the menu.
+    bool keyboardHeld() const;
     // Raise the window and give it keyboard focus, as a click on its title bar would.
     bool activate(const QString &id) const;
     // Key names as xdotool takes them ("ctrl+s", "alt+f", "Escape"), pressed one after another.
@@ -59,6 +65,9 @@ public:
     QString takeLog() const;
 
 private:
+    // Ids of the visible windows matching xdotool search's criteria.
+    QStringList visibleWindows(const QStringList &criteria) const;
+
     QProcess m_xvfb;
     QProcess m_wm;
     QString m_display;

@@ -5,6 +5,8 @@
 
 #include "markup/JspFragments.h"
 
+#include <algorithm>
+
 namespace {
 class JspMenu : public Session {};
 
@@ -43,6 +45,12 @@ TEST_F(JspMenu, EveryItemOnceThenSavedByteForByte)
     const auto main = waitForWindow(program->processId(), QStringLiteral("Tagsmith - [") + path + QLatin1Char(']'));
     ASSERT_TRUE(main) << "the page did not open";
 
+    ASSERT_TRUE(desktop->activate(main->id));
+    const QStringList withoutMenus = desktop->windowIds(QStringLiteral("tagsmith"));
+    const auto menuOpen = [&] {
+        const QStringList now = desktop->windowIds(QStringLiteral("tagsmith"));
+        return std::any_of(now.begin(), now.end(), [&](const QString &id) { return !withoutMenus.contains(id); });
+    };
     QByteArray expected;
     for (const Item &item : Items) {
         const JspFragment *fragment = JspFragmentFor(QLatin1String(item.name));
@@ -51,8 +59,13 @@ TEST_F(JspMenu, EveryItemOnceThenSavedByteForByte)
         log(QStringLiteral("JSP item %1").arg(QLatin1String(item.name)));
         ASSERT_TRUE(desktop->activate(main->id));
         ASSERT_TRUE(desktop->keys({QStringLiteral("alt+j")}));
+        ASSERT_TRUE(Within(10000, menuOpen)) << "the JSP menu did not open for " << item.name;
         for (const QString &key : item.keys)
             ASSERT_TRUE(desktop->keys({key}));
+        // The program carries out the item, then lets go of the keyboard. Keys typed before that
+        // go to the closed menu and are lost, which a slow build makes likely.
+        ASSERT_TRUE(Within(10000, [&] { return !menuOpen() && !desktop->keyboardHeld(); }))
+            << "the menu stayed open after " << item.name;
         // Past whatever the fragment left selected, onto a line of its own for the next one.
         ASSERT_TRUE(desktop->keys({QStringLiteral("ctrl+End"), QStringLiteral("Return")}));
     }
