@@ -3,11 +3,9 @@
 #include "e2e/KeyboardHold.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QThread>
 
 void stop(QProcess &process)
 {

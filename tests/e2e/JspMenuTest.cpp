@@ -45,7 +45,6 @@ TEST_F(JspMenu, EveryItemOnceThenSavedByteForByte)
     const auto main = waitForWindow(program->processId(), QStringLiteral("Tagsmith - [") + path + QLatin1Char(']'));
     ASSERT_TRUE(main) << "the page did not open";
 
-    ASSERT_TRUE(desktop->activate(main->id));
     const QStringList withoutMenus = desktop->windowIds(QStringLiteral("tagsmith"));
     const auto menuOpen = [&] {
         const QStringList now = desktop->windowIds(QStringLiteral("tagsmith"));

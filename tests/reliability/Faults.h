@@ -7,13 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
 #include <cstdio>
 #include <random>
