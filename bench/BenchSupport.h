@@ -20,7 +20,8 @@
 #include <cstdlib>
 #include <vector>
 
-class SilentPrompter : public Prompter {
+class SilentPrompter : public Prompter
+{
 public:
     Answer message(const QString &, Buttons, Icon) override { return Answer::No; }
     QString inputBox(const QString &, const QString &) override { return {}; }
@@ -70,7 +71,10 @@ inline QTemporaryDir *FreshHome()
 }
 
 // The program's pictures live in the library's resources.
-inline void InitResources() { Q_INIT_RESOURCE(resources); }
+inline void InitResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
 // The settings the program starts with: those of the fresh home, with the editor layout given.
 struct BenchSettings {

@@ -16,7 +16,8 @@
 #include <QTimer>
 #include <QWebEngineView>
 
-namespace {
+namespace
+{
 bool waitFor(QObject *sender, const char *signal, int ms = 20000)
 {
     QEventLoop loop;
@@ -37,7 +38,8 @@ long pssTree(long pid)
         for (const QByteArray &line : rollup.readAll().split('\n'))
             if (line.startsWith("Pss:"))
                 total += line.mid(4).trimmed().split(' ').first().toLong();
-    for (const QString &task : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString &task :
+         QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile children(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(task));
         if (children.open(QIODevice::ReadOnly))
             for (const QByteArray &child : children.readAll().split(' '))

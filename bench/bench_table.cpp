@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <vector>
 
-
 int main(int argc, char **argv)
 {
     FreshHome();

@@ -1,4 +1,7 @@
 // Tagsmith: a desktop editor for hand-written web pages.
 #include "app/Application.h"
 
-int main(int argc, char **argv) { return RunTagsmith(argc, argv); }
+int main(int argc, char **argv)
+{
+    return RunTagsmith(argc, argv);
+}

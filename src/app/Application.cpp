@@ -19,7 +19,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 const char *Usage = "Usage: tagsmith [FILE]\n"
                     "A desktop editor for hand-written web pages, with a live preview.\n"
                     "FILE is opened at start; if Tagsmith is already running, it opens there.\n"

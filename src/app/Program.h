@@ -21,10 +21,10 @@ struct Program {
     DocumentTable documents;
     frmMDI *mdi = nullptr;
 
-    SearchState search;            // what Find Next looks for and how far its cycle has got
+    SearchState search; // what Find Next looks for and how far its cycle has got
 
-    QString ChosenColor;           // the colour the colour picker handed out last
-    QString ViewPageURL;           // the address the View Page window opens
-    bool ViewPageOpen = false;     // True while the View Page window is open
+    QString ChosenColor;       // the colour the colour picker handed out last
+    QString ViewPageURL;       // the address the View Page window opens
+    bool ViewPageOpen = false; // True while the View Page window is open
     QPointer<QWidget> viewPageWindow;
 };

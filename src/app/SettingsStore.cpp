@@ -6,9 +6,15 @@
 #include <QSettings>
 #include <cmath>
 
-QString Key::RecentFile(int position) { return QStringLiteral("RecentFile%1").arg(position); }
+QString Key::RecentFile(int position)
+{
+    return QStringLiteral("RecentFile%1").arg(position);
+}
 
-QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString BoolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 std::optional<bool> ParseBool(const QString &text)
 {
@@ -40,11 +46,18 @@ SettingsStore::SettingsStore() : m_path(defaultPath()) {}
 
 SettingsStore::SettingsStore(const QString &iniPath) : m_path(iniPath) {}
 
-QString SettingsStore::defaultPath() { return Folders::configFolder() + QStringLiteral("/Tagsmith.ini"); }
+QString SettingsStore::defaultPath()
+{
+    return Folders::configFolder() + QStringLiteral("/Tagsmith.ini");
+}
 
-namespace {
+namespace
+{
 // A fresh QSettings object per call; sync() makes it pick up what other processes wrote.
-QString groupKey(const QString &section, const QString &key) { return section + QLatin1Char('/') + key; }
+QString groupKey(const QString &section, const QString &key)
+{
+    return section + QLatin1Char('/') + key;
+}
 } // namespace
 
 QString SettingsStore::LoadSetting(const QString &section, const QString &key, const QString &defaultValue) const
@@ -108,17 +121,32 @@ qint32 SettingsStore::loadInt32(const QString &section, const QString &key, qint
     return v ? qint32(*v) : defaultValue;
 }
 
-bool SettingsStore::firstRun() const { return loadBool(Key::Settings, Key::FirstRun, true); }
+bool SettingsStore::firstRun() const
+{
+    return loadBool(Key::Settings, Key::FirstRun, true);
+}
 
-bool SettingsStore::lowercaseTags() const { return loadBool(Key::Settings, Key::Lowercase, true); }
+bool SettingsStore::lowercaseTags() const
+{
+    return loadBool(Key::Settings, Key::Lowercase, true);
+}
 
 QString SettingsStore::defaultDirectory() const
 {
     return LoadSetting(Key::Settings, Key::DefaultDirectory, Folders::homeFolder());
 }
 
-QString SettingsStore::splitScreenText() const { return LoadSetting(Key::Settings, Key::SplitScreen, QStringLiteral("2")); }
+QString SettingsStore::splitScreenText() const
+{
+    return LoadSetting(Key::Settings, Key::SplitScreen, QStringLiteral("2"));
+}
 
-int SettingsStore::splitScreenIndex() const { return loadInt16(Key::Settings, Key::SplitScreen, 2); }
+int SettingsStore::splitScreenIndex() const
+{
+    return loadInt16(Key::Settings, Key::SplitScreen, 2);
+}
 
-bool SettingsStore::previewEnabled() const { return loadBool(Key::Settings, Key::SplitScreen, true); }
+bool SettingsStore::previewEnabled() const
+{
+    return loadBool(Key::Settings, Key::SplitScreen, true);
+}

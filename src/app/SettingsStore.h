@@ -8,7 +8,8 @@
 #include <QString>
 #include <optional>
 
-namespace Key {
+namespace Key
+{
 // Sections.
 inline const QString Settings = QStringLiteral("Settings");
 inline const QString AppInstance = QStringLiteral("AppInstance");
@@ -43,7 +44,8 @@ std::optional<bool> ParseBool(const QString &text);
 // A decimal number rounded to the nearest integer (halves to even) if it fits in [min, max].
 std::optional<qint64> ParseWholeNumber(const QString &text, qint64 min, qint64 max);
 
-class SettingsStore {
+class SettingsStore
+{
 public:
     // The store in the standard per-user place: $XDG_CONFIG_HOME/Tagsmith/Tagsmith.ini.
     SettingsStore();
@@ -67,9 +69,9 @@ public:
     bool firstRun() const;
     bool lowercaseTags() const;
     QString defaultDirectory() const;
-    QString splitScreenText() const;   // the layout compares this text with "0", "1", "2"
-    int splitScreenIndex() const;      // the Options dialog's selection
-    bool previewEnabled() const;       // splitscreen taken as a Boolean: "0" off, other numbers on
+    QString splitScreenText() const; // the layout compares this text with "0", "1", "2"
+    int splitScreenIndex() const;    // the Options dialog's selection
+    bool previewEnabled() const;     // splitscreen taken as a Boolean: "0" off, other numbers on
 
 private:
     QString m_path;

@@ -6,4 +6,7 @@
 constexpr int VersionMajor = 1;
 constexpr int VersionMinor = 74;
 
-inline QString VersionText() { return QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor); }
+inline QString VersionText()
+{
+    return QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor);
+}

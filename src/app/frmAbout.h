@@ -5,7 +5,8 @@
 
 class QLabel;
 
-class frmAbout : public QDialog {
+class frmAbout : public QDialog
+{
     Q_OBJECT
 public:
     explicit frmAbout(QWidget *parent = nullptr);

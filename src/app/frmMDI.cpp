@@ -26,9 +26,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMdiArea>
-#include <QOpenGLWidget>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QOpenGLWidget>
 #include <QScreen>
 #include <QToolBar>
 #include <QWindow>
@@ -102,9 +102,11 @@ void frmMDI::createActions()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    QAction *a = file->addAction(QStringLiteral("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N), this, [this] { NewDocument(m_program); });
+    QAction *a = file->addAction(QStringLiteral("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N), this,
+                                 [this] { NewDocument(m_program); });
     a->setObjectName(QStringLiteral("mnuFileNew"));
-    a = file->addAction(QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] { ShowOpenDialog(m_program); });
+    a = file->addAction(QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), this,
+                        [this] { ShowOpenDialog(m_program); });
     a->setObjectName(QStringLiteral("mnuFileOpen"));
     file->addSeparator();
     a = file->addAction(QStringLiteral("&About Tagsmith..."), this, [this] { frmAbout::showModal(this); });
@@ -182,7 +184,10 @@ void frmMDI::enableDocumentButtons(bool enabled)
         m_buttons[i - 1]->setEnabled(enabled);
 }
 
-frmNotePad *frmMDI::activeEditor() const { return qobject_cast<frmNotePad *>(m_area->currentSubWindow()); }
+frmNotePad *frmMDI::activeEditor() const
+{
+    return qobject_cast<frmNotePad *>(m_area->currentSubWindow());
+}
 
 void frmMDI::activateEditor(frmNotePad *window)
 {
@@ -258,7 +263,8 @@ void frmMDI::fillWindowList(QMenu *windowMenu)
     separator->setProperty("windowListEntry", true);
     int number = 1;
     for (frmNotePad *w : windows) {
-        QAction *a = windowMenu->addAction(QStringLiteral("&%1 ").arg(number++) + QString(w->caption()).replace(QLatin1Char('&'), QLatin1String("&&")));
+        QAction *a = windowMenu->addAction(QStringLiteral("&%1 ").arg(number++) +
+                                           QString(w->caption()).replace(QLatin1Char('&'), QLatin1String("&&")));
         a->setProperty("windowListEntry", true);
         a->setCheckable(true);
         a->setChecked(w == activeEditor());
@@ -270,9 +276,15 @@ void frmMDI::fillWindowList(QMenu *windowMenu)
     }
 }
 
-void frmMDI::showOptions() { frmOptions::showModal(m_program, this); }
+void frmMDI::showOptions()
+{
+    frmOptions::showModal(m_program, this);
+}
 
-void frmMDI::showNewPageDialog(frmNotePad *window) { frmPgProp::showModal(m_program, window); }
+void frmMDI::showNewPageDialog(frmNotePad *window)
+{
+    frmPgProp::showModal(m_program, window);
+}
 
 void frmMDI::closeSearchDialogs()
 {

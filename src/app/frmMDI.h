@@ -20,15 +20,16 @@ class frmNotePad;
 class RecentFileItems;
 class TaggedTimer;
 
-class frmMDI : public QMainWindow {
+class frmMDI : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit frmMDI(Program &program);
     ~frmMDI() override;
 
     CommonDialog CMDialog1;
-    TaggedTimer *tmrOpen = nullptr;   // takes files handed over by a second start
-    TaggedTimer *tmrFlash = nullptr;  // flashes on a second start without a file; Tag counts
+    TaggedTimer *tmrOpen = nullptr;  // takes files handed over by a second start
+    TaggedTimer *tmrFlash = nullptr; // flashes on a second start without a file; Tag counts
 
     // The active editor window (kept while a dialog or another program has the focus), or none.
     frmNotePad *activeEditor() const;
@@ -51,7 +52,7 @@ public:
     void showOptions();
     void showNewPageDialog(frmNotePad *window);
     void closeSearchDialogs();
-    QPointer<QDialog> searchDialog;   // the open Find or Replace dialog, if any
+    QPointer<QDialog> searchDialog; // the open Find or Replace dialog, if any
 
     // Brings the window to the top, restoring it when minimised.
     void bringToTop();
@@ -73,8 +74,8 @@ private:
     Program &m_program;
     QMdiArea *m_area = nullptr;
     QToolBar *m_toolbar = nullptr;
-    QVector<QAction *> m_buttons;     // index 0 is button 1
+    QVector<QAction *> m_buttons; // index 0 is button 1
     QList<QMenu *> m_ownMenus;
     RecentFileItems *m_recentFiles = nullptr;
-    bool m_opening = false;           // an OpenDocument from tmrOpen is still running
+    bool m_opening = false; // an OpenDocument from tmrOpen is still running
 };

@@ -12,7 +12,7 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::F
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Tagsmith splash")); // not shown; lets tools find the window
-    setFixedSize(329, 113); // 4935 × 1695 twips
+    setFixedSize(329, 113);                            // 4935 × 1695 twips
     setStyleSheet(QStringLiteral("frmSplash { background: white; border: 3px solid black; }"));
     setAttribute(Qt::WA_StyledBackground);
 

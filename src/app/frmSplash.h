@@ -5,7 +5,8 @@
 
 class QLabel;
 
-class frmSplash : public QWidget {
+class frmSplash : public QWidget
+{
     Q_OBJECT
 public:
     explicit frmSplash(QWidget *parent = nullptr);

@@ -17,8 +17,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-frmNotePad *activeWindow(Program &program) { return program.mdi ? program.mdi->activeEditor() : nullptr; }
+namespace
+{
+frmNotePad *activeWindow(Program &program)
+{
+    return program.mdi ? program.mdi->activeEditor() : nullptr;
+}
 
 // The hourglass for the length of a scope.
 struct BusyCursor {
@@ -150,9 +154,9 @@ void SaveDocumentAs(Program &program)
             return;
         if (target == a->caption() || !QFileInfo::exists(target))
             break;
-        const Answer answer = program.prompter.message(QStringLiteral("The file [") + target +
-                                                           QStringLiteral("] already exists.\r\nDo you want to replace it?"),
-                                                       Buttons::YesNoCancel, Icon::Question);
+        const Answer answer = program.prompter.message(
+            QStringLiteral("The file [") + target + QStringLiteral("] already exists.\r\nDo you want to replace it?"),
+            Buttons::YesNoCancel, Icon::Question);
         if (answer == Answer::Cancel)
             return;
         if (answer == Answer::No)
@@ -212,9 +216,10 @@ bool CloseRequest(Program &program, frmNotePad *window)
         return true;
     if (program.mdi)
         program.mdi->activateEditor(window);
-    const Answer answer = program.prompter.message(QStringLiteral("The text in [") + window->caption() +
-                                                       QStringLiteral("] has changed.\r\nDo you want to save the changes?"),
-                                                   Buttons::YesNoCancel, Icon::Exclamation);
+    const Answer answer =
+        program.prompter.message(QStringLiteral("The text in [") + window->caption() +
+                                     QStringLiteral("] has changed.\r\nDo you want to save the changes?"),
+                                 Buttons::YesNoCancel, Icon::Exclamation);
     if (answer == Answer::Cancel)
         return false;
     if (answer == Answer::Yes) {

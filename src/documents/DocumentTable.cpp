@@ -26,7 +26,10 @@ bool DocumentTable::AnyDocumentOpen() const
     return false;
 }
 
-bool DocumentTable::isOpen(int slot) const { return valid(slot) && !m_states[slot - 1].IsClosed; }
+bool DocumentTable::isOpen(int slot) const
+{
+    return valid(slot) && !m_states[slot - 1].IsClosed;
+}
 
 DocumentState &DocumentTable::state(int slot)
 {
@@ -38,9 +41,15 @@ DocumentState &DocumentTable::state(int slot)
     return m_states[slot - 1];
 }
 
-const DocumentState &DocumentTable::state(int slot) const { return const_cast<DocumentTable *>(this)->state(slot); }
+const DocumentState &DocumentTable::state(int slot) const
+{
+    return const_cast<DocumentTable *>(this)->state(slot);
+}
 
-frmNotePad *DocumentTable::window(int slot) const { return valid(slot) ? m_windows[slot - 1].data() : nullptr; }
+frmNotePad *DocumentTable::window(int slot) const
+{
+    return valid(slot) ? m_windows[slot - 1].data() : nullptr;
+}
 
 void DocumentTable::setWindow(int slot, frmNotePad *window)
 {

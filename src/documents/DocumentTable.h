@@ -12,7 +12,8 @@ struct DocumentState {
     bool IsModified = false;
 };
 
-class DocumentTable {
+class DocumentTable
+{
 public:
     // A slot ready for a new document, both flags False.
     int AllocateDocumentSlot();
@@ -29,6 +30,6 @@ public:
 
 private:
     bool valid(int slot) const { return slot >= 1 && slot <= slotCount(); }
-    QVector<DocumentState> m_states;           // DocumentStates, slot n at index n - 1
-    QVector<QPointer<frmNotePad>> m_windows;   // DocumentWindows, the same bounds
+    QVector<DocumentState> m_states;         // DocumentStates, slot n at index n - 1
+    QVector<QPointer<frmNotePad>> m_windows; // DocumentWindows, the same bounds
 };

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 template <typename Out, typename In> Out normalized(const In &in, qsizetype size)
 {
     Out out;
@@ -57,7 +58,10 @@ QByteArray LineBreaks::FromFile(const QByteArray &fileBytes)
     return Normalize(fileBytes);
 }
 
-QByteArray LineBreaks::ToFile(const QByteArray &documentBytes) { return documentBytes + "\r\n"; }
+QByteArray LineBreaks::ToFile(const QByteArray &documentBytes)
+{
+    return documentBytes + "\r\n";
+}
 
 QString EightBit::Encode(const QString &text)
 {
@@ -77,8 +81,17 @@ QString EightBit::Encode(const QString &text)
     return out;
 }
 
-QString EightBit::ForTextBox(const QString &text) { return LineBreaks::Normalize(Encode(text)); }
+QString EightBit::ForTextBox(const QString &text)
+{
+    return LineBreaks::Normalize(Encode(text));
+}
 
-QByteArray EightBit::ToBytes(const QString &eightBitText) { return eightBitText.toLatin1(); }
+QByteArray EightBit::ToBytes(const QString &eightBitText)
+{
+    return eightBitText.toLatin1();
+}
 
-QString EightBit::FromBytes(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
+QString EightBit::FromBytes(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}

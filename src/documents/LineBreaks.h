@@ -6,7 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace LineBreaks {
+namespace LineBreaks
+{
 // Every CR LF pair stays; every other CR and every other LF becomes CR LF. One linear pass.
 QByteArray Normalize(const QByteArray &bytes);
 QString Normalize(const QString &text);
@@ -16,7 +17,8 @@ QByteArray FromFile(const QByteArray &fileBytes);
 QByteArray ToFile(const QByteArray &documentBytes);
 } // namespace LineBreaks
 
-namespace EightBit {
+namespace EightBit
+{
 // Characters above U+00FF as numeric character references ("€" gives "&#8364;").
 QString Encode(const QString &text);
 // Text that enters a text box from outside (paste, drop, dialogs): 8-bit and CR LF.

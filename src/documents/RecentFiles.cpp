@@ -30,18 +30,29 @@ void RecentFileItems::showEntry(int position, const QString &path)
 {
     m_captions[position] = QStringLiteral("&%1 ").arg(position) + path;
     // The menu shows "&" in a path as itself; the caption keeps the path as it is.
-    m_items[position]->setText(QStringLiteral("&%1 ").arg(position) + QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+    m_items[position]->setText(QStringLiteral("&%1 ").arg(position) +
+                               QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
     m_items[0]->setVisible(true);
     m_items[position]->setVisible(true);
 }
 
-QString RecentFileItems::caption(int position) const { return m_captions[position]; }
+QString RecentFileItems::caption(int position) const
+{
+    return m_captions[position];
+}
 
-namespace {
+namespace
+{
 // Paths are compared as the file system compares them: exactly.
-bool samePath(const QString &a, const QString &b) { return a == b; }
+bool samePath(const QString &a, const QString &b)
+{
+    return a == b;
+}
 
-RecentFileItems *mainItems(Program &program) { return program.mdi ? program.mdi->recentFiles() : nullptr; }
+RecentFileItems *mainItems(Program &program)
+{
+    return program.mdi ? program.mdi->recentFiles() : nullptr;
+}
 } // namespace
 
 void AddRecentFile(Program &program, const QString &path)

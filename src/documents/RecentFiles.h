@@ -12,7 +12,8 @@ struct Program;
 
 // The recent-file items of one File menu: item 0 a separator, items 1 to 5 the entries. An item's
 // caption is "&", its position, a blank and the path; the path is the caption less three characters.
-class RecentFileItems : public QObject {
+class RecentFileItems : public QObject
+{
     Q_OBJECT
 public:
     RecentFileItems(QMenu *fileMenu, std::function<void(const QString &path)> open);

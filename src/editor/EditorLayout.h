@@ -7,8 +7,8 @@
 #include <optional>
 
 struct PaneGeometry {
-    std::optional<QRectF> text;     // nothing: leave the text box where it is
-    std::optional<QRectF> browser;  // nothing: leave the preview where it is
+    std::optional<QRectF> text;    // nothing: leave the text box where it is
+    std::optional<QRectF> browser; // nothing: leave the preview where it is
 };
 
 // W and H: the client width and the client height above the status bar.

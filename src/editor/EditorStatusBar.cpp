@@ -34,9 +34,15 @@ void EditorStatusBar::setLineText(const QString &text)
         m_panels[0]->setText(text);
 }
 
-QString EditorStatusBar::lineText() const { return m_panels[0]->text(); }
+QString EditorStatusBar::lineText() const
+{
+    return m_panels[0]->text();
+}
 
-QLabel *EditorStatusBar::panel(int number) const { return number >= 1 && number <= 3 ? m_panels[number - 1] : nullptr; }
+QLabel *EditorStatusBar::panel(int number) const
+{
+    return number >= 1 && number <= 3 ? m_panels[number - 1] : nullptr;
+}
 
 void EditorStatusBar::refreshLockStates()
 {

@@ -7,7 +7,8 @@
 
 class QLabel;
 
-class EditorStatusBar : public QStatusBar {
+class EditorStatusBar : public QStatusBar
+{
     Q_OBJECT
 public:
     explicit EditorStatusBar(QWidget *parent = nullptr);

@@ -4,20 +4,22 @@
 
 #include <QBuffer>
 #include <QEventLoop>
-#include <QTimer>
-#include <QWebEngineView>
 #include <QFile>
+#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
 
-namespace {
+namespace
+{
 const QByteArray Scheme = QByteArrayLiteral("tagsmith-preview");
 
-class PreviewSchemeHandler : public QWebEngineUrlSchemeHandler {
+class PreviewSchemeHandler : public QWebEngineUrlSchemeHandler
+{
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
     void requestStarted(QWebEngineUrlRequestJob *job) override
@@ -45,7 +47,8 @@ public:
 };
 
 // Scripts must not read local files: XMLHttpRequest and fetch to local addresses are refused.
-class LocalReadGuard : public QWebEngineUrlRequestInterceptor {
+class LocalReadGuard : public QWebEngineUrlRequestInterceptor
+{
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
@@ -101,7 +104,8 @@ QString PreviewHeader(const QString &previewFilePath)
     return QStringLiteral("<!--Temporary File [") + previewFilePath + QStringLiteral("] created by Tagsmith-->");
 }
 
-namespace {
+namespace
+{
 const char *const Loading = "loading";
 }
 

@@ -28,7 +28,8 @@ void SettlePage(class QWebEngineView *view);
 void MarkLoading(class QWebEngineView *view);
 
 // A page that shows no dialogs of its own and opens no windows.
-class SilentPage : public QWebEnginePage {
+class SilentPage : public QWebEnginePage
+{
     Q_OBJECT
 public:
     explicit SilentPage(QObject *parent = nullptr);

@@ -4,7 +4,8 @@
 
 #include <QTimer>
 
-class TaggedTimer : public QTimer {
+class TaggedTimer : public QTimer
+{
     Q_OBJECT
 public:
     using QTimer::QTimer;

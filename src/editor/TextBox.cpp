@@ -14,7 +14,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
-namespace {
+namespace
+{
 bool fitsEightBits(const QString &text)
 {
     for (QChar c : text)
@@ -23,7 +24,10 @@ bool fitsEightBits(const QString &text)
     return true;
 }
 
-bool carriesFiles(const QMimeData *data) { return data && data->hasUrls(); }
+bool carriesFiles(const QMimeData *data)
+{
+    return data && data->hasUrls();
+}
 } // namespace
 
 TextBox::TextBox(QWidget *parent) : QsciScintilla(parent)
@@ -53,7 +57,10 @@ QByteArray TextBox::bytes() const
     return data ? QByteArray(data, length) : QByteArray();
 }
 
-QString TextBox::allText() const { return EightBit::FromBytes(bytes()); }
+QString TextBox::allText() const
+{
+    return EightBit::FromBytes(bytes());
+}
 
 void TextBox::setAllBytes(const QByteArray &bytes)
 {
@@ -62,13 +69,25 @@ void TextBox::setAllBytes(const QByteArray &bytes)
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
 }
 
-int TextBox::textLength() const { return int(SendScintilla(SCI_GETLENGTH)); }
+int TextBox::textLength() const
+{
+    return int(SendScintilla(SCI_GETLENGTH));
+}
 
-int TextBox::selStart() const { return int(SendScintilla(SCI_GETSELECTIONSTART)); }
+int TextBox::selStart() const
+{
+    return int(SendScintilla(SCI_GETSELECTIONSTART));
+}
 
-int TextBox::selLength() const { return int(SendScintilla(SCI_GETSELECTIONEND)) - selStart(); }
+int TextBox::selLength() const
+{
+    return int(SendScintilla(SCI_GETSELECTIONEND)) - selStart();
+}
 
-QString TextBox::selText() const { return allText().mid(selStart(), selLength()); }
+QString TextBox::selText() const
+{
+    return allText().mid(selStart(), selLength());
+}
 
 void TextBox::replaceSelection(const QString &text)
 {
@@ -92,15 +111,30 @@ void TextBox::setSelLength(int length)
     SendScintilla(SCI_SETSEL, start, end);
 }
 
-bool TextBox::canUndo() const { return SendScintilla(SCI_CANUNDO) != 0; }
+bool TextBox::canUndo() const
+{
+    return SendScintilla(SCI_CANUNDO) != 0;
+}
 
-void TextBox::undo() { SendScintilla(SCI_UNDO); }
+void TextBox::undo()
+{
+    SendScintilla(SCI_UNDO);
+}
 
-void TextBox::emptyUndoBuffer() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
+void TextBox::emptyUndoBuffer()
+{
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+}
 
-int TextBox::lineFromPosition(int position) const { return int(SendScintilla(SCI_LINEFROMPOSITION, position)); }
+int TextBox::lineFromPosition(int position) const
+{
+    return int(SendScintilla(SCI_LINEFROMPOSITION, position));
+}
 
-int TextBox::caretLine() const { return lineFromPosition(selStart()); }
+int TextBox::caretLine() const
+{
+    return lineFromPosition(selStart());
+}
 
 void TextBox::releaseKeys(const QList<QKeySequence> &keys)
 {
@@ -117,7 +151,10 @@ void TextBox::releaseKeys(const QList<QKeySequence> &keys)
     }
 }
 
-void TextBox::paste() { replaceSelection(QApplication::clipboard()->text()); }
+void TextBox::paste()
+{
+    replaceSelection(QApplication::clipboard()->text());
+}
 
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
@@ -183,7 +220,8 @@ void TextBox::dropEvent(QDropEvent *event)
     }
     if (event->source() != viewport() && data && data->hasText()) {
         // Text from another program enters under the text box's rules, at the drop point.
-        const long position = SendScintilla(SCI_POSITIONFROMPOINT, long(event->position().x()), long(event->position().y()));
+        const long position =
+            SendScintilla(SCI_POSITIONFROMPOINT, long(event->position().x()), long(event->position().y()));
         SendScintilla(SCI_SETSEL, position, position);
         replaceSelection(data->text());
         event->acceptProposedAction();

@@ -10,13 +10,14 @@
 #include <QList>
 #include <QUrl>
 
-class TextBox : public QsciScintilla {
+class TextBox : public QsciScintilla
+{
     Q_OBJECT
 public:
     explicit TextBox(QWidget *parent = nullptr);
 
-    QByteArray bytes() const;           // the whole text, one byte per character
-    QString allText() const;            // the same as characters 0 to 255
+    QByteArray bytes() const; // the whole text, one byte per character
+    QString allText() const;  // the same as characters 0 to 255
     void setAllBytes(const QByteArray &bytes);
     int textLength() const;
 
@@ -25,14 +26,14 @@ public:
     QString selText() const;
     // Replaces the selection (inserts at the caret when empty); the caret ends behind the text.
     void replaceSelection(const QString &text);
-    void setSelStart(int position);     // empties the selection
-    void setSelLength(int length);      // selects from the selection start
+    void setSelStart(int position); // empties the selection
+    void setSelLength(int length);  // selects from the selection start
 
     bool canUndo() const;
     void undo() override;
     void emptyUndoBuffer();
-    int lineFromPosition(int position) const;  // zero-based
-    int caretLine() const;                      // zero-based line of the selection start
+    int lineFromPosition(int position) const; // zero-based
+    int caretLine() const;                    // zero-based line of the selection start
 
     // Keys the window's menus own; the text box must not take them for its own commands.
     void releaseKeys(const QList<QKeySequence> &keys);

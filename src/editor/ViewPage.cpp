@@ -33,7 +33,10 @@ frmBrowser::frmBrowser(Program &program, QWidget *parent) : QDialog(parent), m_p
     browser->load(QUrl(program.ViewPageURL));
 }
 
-frmBrowser::~frmBrowser() { m_program.ViewPageOpen = false; }
+frmBrowser::~frmBrowser()
+{
+    m_program.ViewPageOpen = false;
+}
 
 void frmBrowser::hideEvent(QHideEvent *event)
 {
@@ -64,8 +67,8 @@ void ViewPage(Program &program)
             return;
     }
     // An address made from the path, so that blanks, "#" and "%" in it name the file.
-    program.ViewPageURL = a->hasPath() ? QUrl::fromLocalFile(a->caption()).toString()
-                                       : QStringLiteral("file://") + a->caption();
+    program.ViewPageURL =
+        a->hasPath() ? QUrl::fromLocalFile(a->caption()).toString() : QStringLiteral("file://") + a->caption();
     program.ViewPageOpen = true;
     auto *window = new frmBrowser(program);
     window->showMaximized();

@@ -6,7 +6,8 @@
 struct Program;
 class QWebEngineView;
 
-class frmBrowser : public QDialog {
+class frmBrowser : public QDialog
+{
     Q_OBJECT
 public:
     frmBrowser(Program &program, QWidget *parent = nullptr);

@@ -24,9 +24,9 @@
 #include "search/SearchDialog.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFocusEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -124,8 +124,7 @@ QAction *frmNotePad::action(const QString &objectName) const
 void frmNotePad::createMenus()
 {
     QList<QKeySequence> ownKeys;
-    auto addItem = [&](QMenu *menu, const char *name, const QString &caption, const QKeySequence &key,
-                       auto &&command) {
+    auto addItem = [&](QMenu *menu, const char *name, const QString &caption, const QKeySequence &key, auto &&command) {
         QAction *a = new QAction(caption, menu);
         a->setObjectName(QLatin1String(name));
         a->setShortcut(key);
@@ -144,13 +143,17 @@ void frmNotePad::createMenus()
     Program &p = m_program;
 
     QMenu *file = newMenu("mnuFile", QStringLiteral("&File"));
-    addItem(file, "mnuFileNew", QStringLiteral("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N), [&p] { NewDocument(p); });
-    addItem(file, "mnuFileOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), [&p] { ShowOpenDialog(p); });
+    addItem(file, "mnuFileNew", QStringLiteral("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N),
+            [&p] { NewDocument(p); });
+    addItem(file, "mnuFileOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+            [&p] { ShowOpenDialog(p); });
     addItem(file, "mnuFileClose", QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { close(); });
-    addItem(file, "mnuFileSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [&p] { SaveDocument(p); });
+    addItem(file, "mnuFileSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+            [&p] { SaveDocument(p); });
     addItem(file, "mnuFileSaveAs", QStringLiteral("Save &As..."), QKeySequence(), [&p] { SaveDocumentAs(p); });
     file->addSeparator();
-    addItem(file, "mnuFileAbout", QStringLiteral("&About Tagsmith..."), QKeySequence(), [this] { frmAbout::showModal(this); });
+    addItem(file, "mnuFileAbout", QStringLiteral("&About Tagsmith..."), QKeySequence(),
+            [this] { frmAbout::showModal(this); });
     file->addSeparator();
     addItem(file, "mnuFileExit", QStringLiteral("E&xit"), QKeySequence(), [&p] {
         if (p.mdi)
@@ -160,30 +163,41 @@ void frmNotePad::createMenus()
 
     m_editMenu = newMenu("mnuEdit", QStringLiteral("&Edit"));
     QAction *undo = nullptr;
-    addItem(m_editMenu, "mnuEditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { Cut(Text1); });
-    addItem(m_editMenu, "mnuEditCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Copy(Text1); });
-    addItem(m_editMenu, "mnuEditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { Paste(Text1); });
+    addItem(m_editMenu, "mnuEditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
+            [this] { Cut(Text1); });
+    addItem(m_editMenu, "mnuEditCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+            [this] { Copy(Text1); });
+    addItem(m_editMenu, "mnuEditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+            [this] { Paste(Text1); });
     m_editMenu->addSeparator();
-    undo = addItem(m_editMenu, "mnuEditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo(Text1); });
+    undo = addItem(m_editMenu, "mnuEditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                   [this] { Undo(Text1); });
     m_editMenu->addSeparator();
-    addItem(m_editMenu, "mnuSearchFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), [&p] { ShowSearchDialog(p, SearchDialogKind::Find); });
-    addItem(m_editMenu, "mnuSearchFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3), [&p] { FindNextCommand(p); });
-    addItem(m_editMenu, "mnuSearchReplace", QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_R), [&p] { ShowSearchDialog(p, SearchDialogKind::Replace); });
+    addItem(m_editMenu, "mnuSearchFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+            [&p] { ShowSearchDialog(p, SearchDialogKind::Find); });
+    addItem(m_editMenu, "mnuSearchFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3),
+            [&p] { FindNextCommand(p); });
+    addItem(m_editMenu, "mnuSearchReplace", QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_R),
+            [&p] { ShowSearchDialog(p, SearchDialogKind::Replace); });
     m_editMenu->addSeparator();
-    addItem(m_editMenu, "mnuEditSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { SelectAll(Text1); });
+    addItem(m_editMenu, "mnuEditSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A),
+            [this] { SelectAll(Text1); });
     // Undo is enabled exactly when there is something to undo, checked as the menu opens.
     connect(m_editMenu, &QMenu::aboutToShow, this, [this, undo] { undo->setEnabled(Text1->canUndo()); });
     connect(m_editMenu, &QMenu::aboutToHide, this, [undo] { undo->setEnabled(true); });
 
     QMenu *html = newMenu("mnuInsert", QStringLiteral("&HTML"));
-    addItem(html, "mnuInsertLink", QStringLiteral("&Hyperlink"), QKeySequence(Qt::CTRL | Qt::Key_H), [&p] { InsertHyperlink(p); });
-    addItem(html, "mnuInsertImage", QStringLiteral("&Image"), QKeySequence(Qt::CTRL | Qt::Key_I), [&p] { InsertImage(p); });
+    addItem(html, "mnuInsertLink", QStringLiteral("&Hyperlink"), QKeySequence(Qt::CTRL | Qt::Key_H),
+            [&p] { InsertHyperlink(p); });
+    addItem(html, "mnuInsertImage", QStringLiteral("&Image"), QKeySequence(Qt::CTRL | Qt::Key_I),
+            [&p] { InsertImage(p); });
     addItem(html, "mnuInsertTable", QStringLiteral("&Table..."), QKeySequence(), [&p] { frmTable::showModal(p); });
     addItem(html, "mnuInsertSound", QStringLiteral("&Sound..."), QKeySequence(), [&p] { frmSound::showModal(p); });
     addItem(html, "mnuInsertColor", QStringLiteral("&Color..."), QKeySequence(), [&p] { InsertColor(p); });
     addItem(html, "mnuInsertSSI", QStringLiteral("S&erver-Side Include"), QKeySequence(),
             [this] { InsertServerSideInclude(Text1, m_program.settings); });
-    addItem(html, "mnuInsertApplet", QStringLiteral("&Java Applet..."), QKeySequence(), [&p] { frmApplet::showModal(p); });
+    addItem(html, "mnuInsertApplet", QStringLiteral("&Java Applet..."), QKeySequence(),
+            [&p] { frmApplet::showModal(p); });
 
     BuildJspMenu(newMenu("mnuJSP", QStringLiteral("&JSP")), Text1, ownKeys);
 
@@ -230,9 +244,15 @@ void frmNotePad::layoutPanes()
     place(browser, g.browser);
 }
 
-void frmNotePad::closeApproved() { m_closeApproved = true; }
+void frmNotePad::closeApproved()
+{
+    m_closeApproved = true;
+}
 
-void frmNotePad::updateLinePanel() { StatusBar->setLineText(QStringLiteral("Line %1").arg(Text1->caretLine() + 1)); }
+void frmNotePad::updateLinePanel()
+{
+    StatusBar->setLineText(QStringLiteral("Line %1").arg(Text1->caretLine() + 1));
+}
 
 void frmNotePad::UpdatePreview()
 {

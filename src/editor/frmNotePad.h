@@ -19,7 +19,8 @@ class QAction;
 class QWebEngineView;
 class RecentFileItems;
 
-class frmNotePad : public QMdiSubWindow {
+class frmNotePad : public QMdiSubWindow
+{
     Q_OBJECT
 public:
     explicit frmNotePad(Program &program, QWidget *parent = nullptr);
@@ -37,10 +38,10 @@ public:
     bool hasPath() const { return caption().contains(QLatin1Char('.')); }
 
     TextBox *Text1 = nullptr;
-    QWebEngineView *browser = nullptr;   // the preview pane
+    QWebEngineView *browser = nullptr; // the preview pane
     EditorStatusBar *StatusBar = nullptr;
-    TaggedTimer *tmrUpdate = nullptr;     // preview updates
-    TaggedTimer *tmrLine = nullptr;       // the line panel: one 10 ms tick after each caret move
+    TaggedTimer *tmrUpdate = nullptr; // preview updates
+    TaggedTimer *tmrLine = nullptr;   // the line panel: one 10 ms tick after each caret move
 
     // The menus the main window shows while this window is active, in menu-bar order.
     const QList<QMenu *> &menus() const { return m_menus; }
@@ -87,6 +88,6 @@ private:
     // Where the preview was scrolled to, and for which preview file, so updates keep the place.
     QPointF m_previewScroll;
     QString m_previewScrollFile;
-    bool m_followCaret = false;       // the line panel follows the caret (after the first key or click)
-    bool m_destroying = false;        // set once the window is being destroyed: late answers are dropped
+    bool m_followCaret = false; // the line panel follows the caret (after the first key or click)
+    bool m_destroying = false;  // set once the window is being destroyed: late answers are dropped
 };

@@ -2,4 +2,7 @@
 
 #include "markup/Insertion.h"
 
-QString NumberBoxText(const QString &text) { return QString::number(NumberBoxValue(text)); }
+QString NumberBoxText(const QString &text)
+{
+    return QString::number(NumberBoxValue(text));
+}

@@ -20,7 +20,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 // The small pictures of the preview layouts: a text page and a rendered page, drawn once and
 // copied into the places of the three layouts.
 QPixmap textPicture(QSize size)
@@ -102,7 +103,8 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : WizardDialog(parent)
     DirList->setMinimumSize(320, 220);
     folder->addWidget(DirList);
     // Opening a folder (double-click or Enter) makes it the list's path; a highlight does not.
-    connect(DirList, &QTreeView::activated, this, [this](const QModelIndex &index) { setDirListPath(m_folders->filePath(index)); });
+    connect(DirList, &QTreeView::activated, this,
+            [this](const QModelIndex &index) { setDirListPath(m_folders->filePath(index)); });
     layout->addWidget(picPanel[0]);
 
     // Panel 1: the preview layout and the tag case.
@@ -111,7 +113,8 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : WizardDialog(parent)
     auto *other = new QVBoxLayout(picPanel[1]);
     auto *preview = new QGroupBox(QStringLiteral("Page Preview"), picPanel[1]);
     auto *previews = new QHBoxLayout(preview);
-    const QString captions[3] = {QStringLiteral("None"), QStringLiteral("Split Screen Vertical"), QStringLiteral("Split Screen Horizontal")};
+    const QString captions[3] = {QStringLiteral("None"), QStringLiteral("Split Screen Vertical"),
+                                 QStringLiteral("Split Screen Horizontal")};
     for (int i = 0; i < 3; ++i) {
         auto *column = new QVBoxLayout;
         column->addWidget(layoutPicture(i, preview));

@@ -11,7 +11,8 @@ class QTreeView;
 class QRadioButton;
 class QFileSystemModel;
 
-class frmOptions : public WizardDialog {
+class frmOptions : public WizardDialog
+{
     Q_OBJECT
 public:
     frmOptions(Program &program, QWidget *parent = nullptr);

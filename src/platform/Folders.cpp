@@ -14,7 +14,10 @@ QString Folders::tempFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Tagsmith/temp");
 }
 
-QString Folders::homeFolder() { return QDir::homePath(); }
+QString Folders::homeFolder()
+{
+    return QDir::homePath();
+}
 
 QString Folders::folderOf(const QString &path)
 {
@@ -39,4 +42,7 @@ bool Folders::createTempFolder()
     return true;
 }
 
-bool Folders::removeTempFolder() { return QDir().rmdir(tempFolder()); }
+bool Folders::removeTempFolder()
+{
+    return QDir().rmdir(tempFolder());
+}

@@ -4,9 +4,10 @@
 
 #include <QString>
 
-namespace Folders {
-QString configFolder();  // $XDG_CONFIG_HOME/Tagsmith
-QString tempFolder();    // $XDG_CACHE_HOME/Tagsmith/temp
+namespace Folders
+{
+QString configFolder(); // $XDG_CONFIG_HOME/Tagsmith
+QString tempFolder();   // $XDG_CACHE_HOME/Tagsmith/temp
 QString homeFolder();
 // The folder part of a path up to and including its last "/" (empty when it has none).
 QString folderOf(const QString &path);

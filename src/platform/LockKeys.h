@@ -2,7 +2,8 @@
 // (offscreen, Wayland without XWayland) both read as off.
 #pragma once
 
-namespace LockKeys {
+namespace LockKeys
+{
 struct State {
     bool capsLock = false;
     bool numLock = false;

@@ -7,7 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 // The executable a process runs; the kernel adds " (deleted)" when the file was replaced since.
 QString executableOf(const QString &procEntry)
 {
@@ -19,14 +20,18 @@ QString executableOf(const QString &procEntry)
 }
 } // namespace
 
-qint64 ProcessProbe::currentPid() { return qint64(::getpid()); }
+qint64 ProcessProbe::currentPid()
+{
+    return qint64(::getpid());
+}
 
 bool ProcessProbe::isRunningInstance(qint64 pid)
 {
     if (pid <= 0 || pid == currentPid())
         return false;
     const QString entry = QStringLiteral("/proc/%1").arg(pid);
-    struct stat info {};
+    struct stat info {
+    };
     if (::stat(entry.toLocal8Bit().constData(), &info) != 0 || info.st_uid != ::getuid())
         return false;
     // A zombie or a process in exit has no executable any more.

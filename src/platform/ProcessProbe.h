@@ -4,7 +4,8 @@
 
 #include <QtGlobal>
 
-namespace ProcessProbe {
+namespace ProcessProbe
+{
 bool isRunningInstance(qint64 pid);
 qint64 currentPid();
 } // namespace ProcessProbe

@@ -18,7 +18,8 @@ struct FileDialogRequest {
     QString fileName;
 };
 
-class Prompter {
+class Prompter
+{
 public:
     virtual ~Prompter() = default;
     // A message box titled "Tagsmith".

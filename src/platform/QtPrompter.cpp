@@ -6,7 +6,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
-namespace {
+namespace
+{
 // A box stands over the active window, unless that window is already on its way out.
 QWidget *dialogParent()
 {
@@ -72,7 +73,8 @@ QString QtPrompter::inputBox(const QString &prompt, const QString &title)
 
 std::optional<QString> QtPrompter::openFile(const FileDialogRequest &request)
 {
-    const QString path = QFileDialog::getOpenFileName(dialogParent(), request.caption, startPath(request), request.filter);
+    const QString path =
+        QFileDialog::getOpenFileName(dialogParent(), request.caption, startPath(request), request.filter);
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -81,8 +83,8 @@ std::optional<QString> QtPrompter::openFile(const FileDialogRequest &request)
 std::optional<QString> QtPrompter::saveFile(const FileDialogRequest &request)
 {
     // The program asks its own replace question, so the dialog must not ask one of its own.
-    const QString path = QFileDialog::getSaveFileName(dialogParent(), request.caption, startPath(request), request.filter,
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(dialogParent(), request.caption, startPath(request),
+                                                      request.filter, nullptr, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return std::nullopt;
     return path;

@@ -5,7 +5,8 @@
 
 class QWidget;
 
-class QtPrompter : public Prompter {
+class QtPrompter : public Prompter
+{
 public:
     Answer message(const QString &text, Buttons buttons, Icon icon) override;
     QString inputBox(const QString &prompt, const QString &title) override;

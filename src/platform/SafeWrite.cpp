@@ -5,7 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
+namespace
+{
 // Qt's description, with the system's reason added where Qt leaves it out: a file on a read-only
 // disk is only "not writable" to Qt.
 QString reasonOf(const QFileDevice &file, int error)

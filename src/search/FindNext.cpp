@@ -12,7 +12,8 @@
 #include <optional>
 #include <string_view>
 
-namespace {
+namespace
+{
 static_assert(sizeof(WordDelimiters) - 1 == 25);
 
 // Upper case, one character to one character: the platform's mapping wherever its result is still
@@ -20,11 +21,20 @@ static_assert(sizeof(WordDelimiters) - 1 == 25);
 // Latin-1 that moves a to z and the small letters 0xE0 to 0xFE, but the division sign, up by 32;
 // the micro sign and y with diaeresis stay. A 10 MB text is upper-cased on every call, so this
 // works on eight characters at a time.
-constexpr quint64 eachByte(unsigned v) { return 0x0101010101010101ull * v; }
+constexpr quint64 eachByte(unsigned v)
+{
+    return 0x0101010101010101ull * v;
+}
 
 // Per byte of seven-bit values l: the top bit set where l >= lo, or where l <= hi.
-constexpr quint64 atLeast(quint64 l, unsigned lo) { return (l + eachByte(0x80 - lo)) & eachByte(0x80); }
-constexpr quint64 atMost(quint64 l, unsigned hi) { return ~(l + eachByte(0x7F - hi)) & eachByte(0x80); }
+constexpr quint64 atLeast(quint64 l, unsigned lo)
+{
+    return (l + eachByte(0x80 - lo)) & eachByte(0x80);
+}
+constexpr quint64 atMost(quint64 l, unsigned hi)
+{
+    return ~(l + eachByte(0x7F - hi)) & eachByte(0x80);
+}
 
 constexpr quint64 upperWord(quint64 x)
 {
@@ -35,7 +45,10 @@ constexpr quint64 upperWord(quint64 x)
     return x - (((ascii | latin) & eachByte(0x80)) >> 2);
 }
 
-unsigned char upperByte(unsigned char c) { return static_cast<unsigned char>(upperWord(c)); }
+unsigned char upperByte(unsigned char c)
+{
+    return static_cast<unsigned char>(upperWord(c));
+}
 
 void upperInPlace(QByteArray &bytes)
 {
@@ -84,11 +97,15 @@ std::optional<QByteArray> eightBit(const QString &text)
     return bytes;
 }
 
-bool isDelimiter(char c) { return c != '\0' && std::string_view(WordDelimiters).find(c) != std::string_view::npos; }
+bool isDelimiter(char c)
+{
+    return c != '\0' && std::string_view(WordDelimiters).find(c) != std::string_view::npos;
+}
 
 // One call of the engine. Positions c and k are 1-based as in a substring search (0: none); the
 // text box counts from 0.
-class Cycle {
+class Cycle
+{
 public:
     Cycle(SearchState &state, SearchTarget *target, Prompter &prompter)
         : m_state(state), m_target(target), m_prompter(prompter)
@@ -233,7 +250,8 @@ private:
 };
 
 // The active editor window's text box as the engine sees it.
-class EditorTarget : public SearchTarget {
+class EditorTarget : public SearchTarget
+{
 public:
     explicit EditorTarget(frmNotePad *window) : m_window(window) {}
     QByteArray text() const override { return m_window->Text1->bytes(); }
@@ -253,9 +271,15 @@ private:
 };
 } // namespace
 
-QString NotFoundMessage(const QString &findText) { return QStringLiteral("Cannot find \"") + findText + QLatin1Char('"'); }
+QString NotFoundMessage(const QString &findText)
+{
+    return QStringLiteral("Cannot find \"") + findText + QLatin1Char('"');
+}
 
-void FindNext(SearchState &state, SearchTarget *target, Prompter &prompter) { Cycle(state, target, prompter).run(); }
+void FindNext(SearchState &state, SearchTarget *target, Prompter &prompter)
+{
+    Cycle(state, target, prompter).run();
+}
 
 void FindNext(Program &program)
 {

@@ -76,11 +76,14 @@ SearchDialog::SearchDialog(Program &program, QWidget *parent, const QString &cap
 
     connect(txtquery, &QLineEdit::textChanged, this, &SearchDialog::queryChanged);
     // Ticked or greyed both count as ticked.
-    connect(chkCase, &QCheckBox::stateChanged, this, [this](int state) { m_program.search.MatchCase = state != Qt::Unchecked; });
-    connect(chkWhole, &QCheckBox::stateChanged, this, [this](int state) { m_program.search.WholeWord = state != Qt::Unchecked; });
+    connect(chkCase, &QCheckBox::stateChanged, this,
+            [this](int state) { m_program.search.MatchCase = state != Qt::Unchecked; });
+    connect(chkWhole, &QCheckBox::stateChanged, this,
+            [this](int state) { m_program.search.WholeWord = state != Qt::Unchecked; });
 }
 
-QLineEdit *SearchDialog::addField(QLabel *&label, const char *labelName, const QString &labelCaption, const char *boxName)
+QLineEdit *SearchDialog::addField(QLabel *&label, const char *labelName, const QString &labelCaption,
+                                  const char *boxName)
 {
     const int row = m_fields->rowCount();
     label = new QLabel(labelCaption, this);

@@ -20,7 +20,8 @@ enum class SearchDialogKind { Find, Replace };
 // editor's selected text or else the last search text; at most one of the two is open.
 void ShowSearchDialog(Program &program, SearchDialogKind kind);
 
-class SearchDialog : public QDialog {
+class SearchDialog : public QDialog
+{
     Q_OBJECT
 public:
     virtual SearchDialogKind kind() const = 0;

@@ -5,7 +5,8 @@
 
 #include <QByteArray>
 
-class SearchTarget {
+class SearchTarget
+{
 public:
     virtual ~SearchTarget() = default;
     // The whole text, one byte per character.

@@ -3,7 +3,8 @@
 
 #include "search/SearchDialog.h"
 
-class frmFind : public SearchDialog {
+class frmFind : public SearchDialog
+{
     Q_OBJECT
 public:
     frmFind(Program &program, QWidget *parent);

@@ -4,16 +4,17 @@
 
 #include "search/SearchDialog.h"
 
-class frmReplace : public SearchDialog {
+class frmReplace : public SearchDialog
+{
     Q_OBJECT
 public:
     frmReplace(Program &program, QWidget *parent);
     SearchDialogKind kind() const override { return SearchDialogKind::Replace; }
 
     QLabel *Label2 = nullptr;
-    QLineEdit *txtReplace = nullptr;   // the replacement text
+    QLineEdit *txtReplace = nullptr; // the replacement text
     QPushButton *cmdReplace = nullptr;
-    QPushButton *cmdF = nullptr;       // "Find...": over to the Find dialog
+    QPushButton *cmdF = nullptr; // "Find...": over to the Find dialog
 
 protected:
     void cancel() override;

@@ -14,7 +14,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 // Shows a dialog, makes it the active window, and runs `whileAsking` once the box is up.
 struct Asking {

@@ -7,7 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 struct StoreTest : ::testing::Test {
     QTemporaryDir dir;
     QString path() const { return dir.filePath(QStringLiteral("Tagsmith.ini")); }
@@ -24,14 +25,15 @@ TEST_F(StoreTest, EmptyStoreGivesEveryDefault)
     EXPECT_TRUE(store.previewEnabled());
     EXPECT_EQ(store.loadInt32(Key::AppInstance, Key::LastHandle, 0), 0);
     EXPECT_EQ(store.LoadSetting(Key::RecentFiles, Key::RecentFile(1)), QString());
-    EXPECT_EQ(store.LoadSetting(Key::Settings, Key::DefaultDirectory, QStringLiteral("fallback")), QStringLiteral("fallback"));
+    EXPECT_EQ(store.LoadSetting(Key::Settings, Key::DefaultDirectory, QStringLiteral("fallback")),
+              QStringLiteral("fallback"));
 }
 
 TEST_F(StoreTest, ValuesRoundTripExactly)
 {
     SettingsStore store(path());
-    const QStringList values = {QStringLiteral("/home/a b/x,y.html"), QStringLiteral("@odd"), QStringLiteral("  padded "),
-                                QStringLiteral("päth/ünïcode.htm"), QString()};
+    const QStringList values = {QStringLiteral("/home/a b/x,y.html"), QStringLiteral("@odd"),
+                                QStringLiteral("  padded "), QStringLiteral("päth/ünïcode.htm"), QString()};
     for (const QString &v : values) {
         store.StoreSetting(Key::Settings, Key::DefaultDirectory, v);
         EXPECT_EQ(SettingsStore(path()).LoadSetting(Key::Settings, Key::DefaultDirectory, QStringLiteral("x")), v);
@@ -61,11 +63,13 @@ TEST_F(StoreTest, StoredTextsReadAsBooleansAndNumbers)
         bool asBoolDefaultFalse;
         qint16 asInt16Default7;
     } cases[] = {
-        {"True", true, true, 7},   {"False", false, false, 7}, {"true", true, true, 7},
-        {"0", false, false, 0},    {"1", true, true, 1},       {"2", true, true, 2},
-        {"-1", true, true, -1},    {"abc", true, false, 7},    {"", true, false, 7},
-        {"32767", true, true, 32767}, {"32768", true, true, 7}, {"-32769", true, true, 7},
-        {"12.5", true, true, 12},  {"99999999999999999999", true, true, 7},
+        {"True", true, true, 7},  {"False", false, false, 7},
+        {"true", true, true, 7},  {"0", false, false, 0},
+        {"1", true, true, 1},     {"2", true, true, 2},
+        {"-1", true, true, -1},   {"abc", true, false, 7},
+        {"", true, false, 7},     {"32767", true, true, 32767},
+        {"32768", true, true, 7}, {"-32769", true, true, 7},
+        {"12.5", true, true, 12}, {"99999999999999999999", true, true, 7},
     };
     SettingsStore store(path());
     for (const Case &c : cases) {
@@ -106,7 +110,8 @@ TEST_F(StoreTest, StoresAreVisibleToAnotherProcess)
         child.start();
         ASSERT_TRUE(child.waitForFinished(30000));
         EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().constData();
-        EXPECT_EQ(store.LoadSetting(Key::AppInstance, Key::FileToOpen), QStringLiteral("/from/child%1.html").arg(round));
+        EXPECT_EQ(store.LoadSetting(Key::AppInstance, Key::FileToOpen),
+                  QStringLiteral("/from/child%1.html").arg(round));
         store.StoreSetting(Key::AppInstance, Key::FileToOpen, QStringLiteral("/from/parent%1.html").arg(round));
     }
 }

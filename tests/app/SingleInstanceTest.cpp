@@ -1,6 +1,6 @@
 // One running instance per user: real starts of the built program, meeting through the store.
-#include "app/SettingsStore.h"
 #include "app/SingleInstance.h"
+#include "app/SettingsStore.h"
 #include "support/Within.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,10 @@
 #include <memory>
 #include <vector>
 
-namespace {
-class Instances : public ::testing::Test {
+namespace
+{
+class Instances : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -160,8 +162,11 @@ TEST_F(Instances, SimultaneousStartsLeaveOneInstanceWithEveryFile)
 TEST(CommandLine, RelativePathMadeAbsoluteAgainstTheStartFolder)
 {
     EXPECT_EQ(CommandLineText({}, QStringLiteral("/w")), QString());
-    EXPECT_EQ(CommandLineText({QStringLiteral("index.html")}, QStringLiteral("/w/site")), QStringLiteral("/w/site/index.html"));
-    EXPECT_EQ(CommandLineText({QStringLiteral("../a b.html")}, QStringLiteral("/w/site")), QStringLiteral("/w/a b.html"));
+    EXPECT_EQ(CommandLineText({QStringLiteral("index.html")}, QStringLiteral("/w/site")),
+              QStringLiteral("/w/site/index.html"));
+    EXPECT_EQ(CommandLineText({QStringLiteral("../a b.html")}, QStringLiteral("/w/site")),
+              QStringLiteral("/w/a b.html"));
     EXPECT_EQ(CommandLineText({QStringLiteral("/abs/x.htm")}, QStringLiteral("/w")), QStringLiteral("/abs/x.htm"));
-    EXPECT_EQ(CommandLineText({QStringLiteral("my"), QStringLiteral("page.html")}, QStringLiteral("/w")), QStringLiteral("/w/my page.html"));
+    EXPECT_EQ(CommandLineText({QStringLiteral("my"), QStringLiteral("page.html")}, QStringLiteral("/w")),
+              QStringLiteral("/w/my page.html"));
 }

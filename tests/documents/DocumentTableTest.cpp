@@ -10,11 +10,9 @@ TEST(DocumentTable, LowestClosedSlotIsReusedFirst)
         int expectedSlot;
         int expectedSize;
     } steps[] = {
-        {{}, 1, 1}, {{}, 2, 2}, {{}, 3, 3},
-        {{2}, 2, 3},          // closing slot 2 hands it out again
-        {{3, 1}, 1, 3},       // the lowest closed slot first
-        {{}, 3, 3},
-        {{}, 4, 4},
+        {{}, 1, 1},     {{}, 2, 2}, {{}, 3, 3}, {{2}, 2, 3}, // closing slot 2 hands it out again
+        {{3, 1}, 1, 3},                                      // the lowest closed slot first
+        {{}, 3, 3},     {{}, 4, 4},
     };
     DocumentTable table;
     EXPECT_FALSE(table.AnyDocumentOpen());

@@ -5,16 +5,18 @@
 #include "documents/RecentFiles.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QDropEvent>
 
 #include <csignal>
 #include <sys/resource.h>
 
-namespace {
-class Documents : public ProgramFixture {
+namespace
+{
+class Documents : public ProgramFixture
+{
 protected:
     void SetUp() override
     {
@@ -48,7 +50,8 @@ protected:
 };
 
 const QString ReplaceQuestion = QStringLiteral("The file [%1] already exists.\r\nDo you want to replace it?");
-const QString OpenWarning = QStringLiteral("The file you want to replace is currently open.\r\nPlease close the file and try again.");
+const QString OpenWarning =
+    QStringLiteral("The file you want to replace is currently open.\r\nPlease close the file and try again.");
 const QString CloseQuestion = QStringLiteral("The text in [%1] has changed.\r\nDo you want to save the changes?");
 } // namespace
 
@@ -166,9 +169,11 @@ TEST_F(Documents, FileThatFailsToOpenLeavesTheRecentList)
     RefreshRecentFileMenus(*program);
     mdi->recentFiles()->item(2)->trigger(); // r2.html does not exist
     ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Can't open file: ") + dir.filePath(QStringLiteral("r2.html")));
-    EXPECT_EQ(recent(), QStringList({dir.filePath(QStringLiteral("r1.html")), dir.filePath(QStringLiteral("r3.html")),
-                                     dir.filePath(QStringLiteral("r4.html")), dir.filePath(QStringLiteral("r5.html"))}));
+    EXPECT_EQ(prompts.messages()[0].text,
+              QStringLiteral("Can't open file: ") + dir.filePath(QStringLiteral("r2.html")));
+    EXPECT_EQ(recent(),
+              QStringList({dir.filePath(QStringLiteral("r1.html")), dir.filePath(QStringLiteral("r3.html")),
+                           dir.filePath(QStringLiteral("r4.html")), dir.filePath(QStringLiteral("r5.html"))}));
     EXPECT_EQ(store->LoadSetting(Key::RecentFiles, Key::RecentFile(5), QStringLiteral("gone")), QStringLiteral("gone"));
     EXPECT_TRUE(mdi->recentFiles()->item(4)->isVisible());
     EXPECT_FALSE(mdi->recentFiles()->item(5)->isVisible());
@@ -297,7 +302,8 @@ TEST_F(Documents, FailedWriteKeepsTheOldFileTheCaptionAndTheModifiedFlag)
     rlimit limit{1024, 1024};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     SaveDocument(*program);
-    ASSERT_EQ(prompts.messages().size(), 1) << readFile(path).size() << " bytes in the file, text " << w->Text1->textLength();
+    ASSERT_EQ(prompts.messages().size(), 1)
+        << readFile(path).size() << " bytes in the file, text " << w->Text1->textLength();
     EXPECT_EQ(prompts.messages()[0].icon, Icon::Exclamation);
     EXPECT_FALSE(prompts.messages()[0].text.isEmpty());
     EXPECT_EQ(readFile(path), QByteArray("the old contents\r\n"));

@@ -19,7 +19,10 @@ void stop(QProcess &process)
     }
 }
 
-Desktop::Desktop() { m_home = QDir::tempPath() + QStringLiteral("/tagsmith-e2e-desktop-%1").arg(QCoreApplication::applicationPid()); }
+Desktop::Desktop()
+{
+    m_home = QDir::tempPath() + QStringLiteral("/tagsmith-e2e-desktop-%1").arg(QCoreApplication::applicationPid());
+}
 
 Desktop::~Desktop()
 {
@@ -32,9 +35,9 @@ bool Desktop::start()
 {
     // -displayfd makes the server pick a free display and print its number once it accepts clients.
     m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp")});
+    m_xvfb.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_xvfb.waitForStarted(10000)) {
         log(QStringLiteral("Xvfb did not start: ") + m_xvfb.errorString());
         return false;
@@ -96,7 +99,8 @@ CommandResult Desktop::run(const QString &program, const QStringList &arguments,
 
 QStringList Desktop::visibleWindows(const QStringList &criteria) const
 {
-    QStringList ids = run(QStringLiteral("xdotool"), QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + criteria)
+    QStringList ids = run(QStringLiteral("xdotool"),
+                          QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + criteria)
                           .output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString &id : ids)
         id = id.trimmed();
@@ -121,7 +125,10 @@ QStringList Desktop::windowIds(const QString &windowClass) const
     return visibleWindows({QStringLiteral("--class"), windowClass});
 }
 
-bool Desktop::keyboardHeld() const { return KeyboardHeld(m_display.toLocal8Bit()); }
+bool Desktop::keyboardHeld() const
+{
+    return KeyboardHeld(m_display.toLocal8Bit());
+}
 
 QString Desktop::windowName(const QString &id) const
 {
@@ -138,7 +145,9 @@ bool Desktop::activate(const QString &id) const
 bool Desktop::keys(const QStringList &keys) const
 {
     log(QStringLiteral("keys ") + keys.join(QLatin1Char(' ')));
-    return run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys).ok();
+    return run(QStringLiteral("xdotool"),
+               QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys)
+        .ok();
 }
 
 bool Desktop::resize(const QString &id, int width, int height) const
@@ -152,15 +161,16 @@ bool Desktop::resize(const QString &id, int width, int height) const
 bool Desktop::move(const QString &id, int x, int y) const
 {
     log(QStringLiteral("move window %1 to %2,%3").arg(id).arg(x).arg(y));
-    return run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QString::number(x),
-                                           QString::number(y)})
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QString::number(x), QString::number(y)})
         .ok();
 }
 
 QList<int> Desktop::geometry(const QString &id) const
 {
     // Prints "WINDOW=…", "X=…", "Y=…", "WIDTH=…", "HEIGHT=…", "SCREEN=…".
-    const QString out = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}).output;
+    const QString out =
+        run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}).output;
     QList<int> values;
     for (const char *key : {"X", "Y", "WIDTH", "HEIGHT"}) {
         const QRegularExpression line(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(key)),
@@ -179,7 +189,8 @@ QString Desktop::windowType(const QString &id) const
 {
     // "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_SPLASH, ..., _NET_WM_WINDOW_TYPE_NORMAL": the
     // first is the kind, the rest are fallbacks for window managers that do not know it.
-    const QString out = run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")}).output;
+    const QString out =
+        run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")}).output;
     return out.section(QStringLiteral(" = "), 1).section(QLatin1Char(','), 0, 0).trimmed();
 }
 
@@ -188,7 +199,10 @@ bool Desktop::screenshot(const QString &path) const
     return run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, 20000).ok();
 }
 
-void Desktop::log(const QString &line) const { m_log.append(line); }
+void Desktop::log(const QString &line) const
+{
+    m_log.append(line);
+}
 
 QString Desktop::takeLog() const
 {

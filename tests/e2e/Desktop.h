@@ -25,7 +25,8 @@ struct Window {
     QString name;
 };
 
-class Desktop {
+class Desktop
+{
 public:
     Desktop();
     ~Desktop();
@@ -76,4 +77,3 @@ private:
 
 // Ends a process this run started: asked first, killed when it does not end.
 void stop(QProcess &process);
-

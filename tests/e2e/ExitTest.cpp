@@ -4,8 +4,10 @@
 
 #include <QFile>
 
-namespace {
-class Exit : public Session {
+namespace
+{
+class Exit : public Session
+{
 protected:
     void SetUp() override
     {
@@ -46,7 +48,8 @@ TEST_F(Exit, CancelOnAChangedDocumentKeepsEverythingOpen)
 
     EXPECT_FALSE(waitForExit(program, 2000)) << "Cancel did not stop the exit";
     EXPECT_TRUE(waitForWindow(program->processId(), title, 5000)) << "the document window did not stay";
-    EXPECT_EQ(setting(QStringLiteral("AppInstance"), QStringLiteral("LastHandle")), QString::number(program->processId()));
+    EXPECT_EQ(setting(QStringLiteral("AppInstance"), QStringLiteral("LastHandle")),
+              QString::number(program->processId()));
     EXPECT_EQ(Visible(readFile(index).value_or("(none)")), Visible(original));
 
     // Asked again and answered No: the program ends and the file is as it was.
@@ -100,7 +103,8 @@ TEST_F(Exit, MaximisedWindowStaysMaximisedAcrossADocument)
     ASSERT_FALSE(startAndWait({index}, &program).isEmpty()) << "no main window";
     const auto main = waitForWindow(program->processId(), QStringLiteral("Tagsmith - [") + index + QLatin1Char(']'));
     ASSERT_TRUE(main) << "the document did not open";
-    EXPECT_TRUE(desktop->wmState(main->id).contains(QStringLiteral("MAXIMIZED"))) << desktop->wmState(main->id).toStdString();
+    EXPECT_TRUE(desktop->wmState(main->id).contains(QStringLiteral("MAXIMIZED")))
+        << desktop->wmState(main->id).toStdString();
     chooseExit(main->id);
     ASSERT_TRUE(waitForExit(program));
     EXPECT_EQ(setting(QStringLiteral("Settings"), QStringLiteral("WindowState")), QStringLiteral("True"));

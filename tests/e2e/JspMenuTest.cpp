@@ -7,8 +7,11 @@
 
 #include <algorithm>
 
-namespace {
-class JspMenu : public Session {};
+namespace
+{
+class JspMenu : public Session
+{
+};
 
 struct Item {
     QStringList keys; // after alt+j
@@ -70,6 +73,7 @@ TEST_F(JspMenu, EveryItemOnceThenSavedByteForByte)
     }
     ASSERT_TRUE(desktop->keys({QStringLiteral("ctrl+s")}));
     EXPECT_TRUE(Within(10000, [&] { return readFile(path) == expected + "\r\n"; }))
-        << "saved file:\n" << Visible(readFile(path).value_or("(none)")).toStdString() << "\nexpected:\n"
+        << "saved file:\n"
+        << Visible(readFile(path).value_or("(none)")).toStdString() << "\nexpected:\n"
         << Visible(expected + "\r\n").toStdString();
 }

@@ -4,8 +4,10 @@
 
 #include <QProcessEnvironment>
 
-namespace {
-class SecondStart : public Session {
+namespace
+{
+class SecondStart : public Session
+{
 protected:
     void SetUp() override
     {
@@ -20,7 +22,8 @@ TEST_F(SecondStart, WithAFileHandsItToTheRunningInstance)
 {
     QProcess *first = nullptr;
     ASSERT_FALSE(startAndWait({}, &first).isEmpty()) << "no main window";
-    EXPECT_EQ(setting(QStringLiteral("AppInstance"), QStringLiteral("LastHandle")), QString::number(first->processId()));
+    EXPECT_EQ(setting(QStringLiteral("AppInstance"), QStringLiteral("LastHandle")),
+              QString::number(first->processId()));
 
     const QString other = page(QStringLiteral("other page.html"));
     writeFile(other, "<p>handed over</p>\r\n");
@@ -31,11 +34,14 @@ TEST_F(SecondStart, WithAFileHandsItToTheRunningInstance)
 
     EXPECT_TRUE(waitForWindow(first->processId(), QStringLiteral("Tagsmith - [") + other + QLatin1Char(']'), 15000))
         << "the running instance did not open the file";
-    EXPECT_TRUE(Within(5000, [&] { return setting(QStringLiteral("Recent Files"), QStringLiteral("RecentFile1")) == other; }))
+    EXPECT_TRUE(
+        Within(5000, [&] { return setting(QStringLiteral("Recent Files"), QStringLiteral("RecentFile1")) == other; }))
         << "RecentFile1 is " << setting(QStringLiteral("Recent Files"), QStringLiteral("RecentFile1")).toStdString();
-    EXPECT_TRUE(Within(5000, [&] { return setting(QStringLiteral("AppInstance"), QStringLiteral("FileToOpen")).isEmpty(); }));
+    EXPECT_TRUE(
+        Within(5000, [&] { return setting(QStringLiteral("AppInstance"), QStringLiteral("FileToOpen")).isEmpty(); }));
     EXPECT_EQ(first->state(), QProcess::Running);
-    EXPECT_EQ(setting(QStringLiteral("AppInstance"), QStringLiteral("LastHandle")), QString::number(first->processId()));
+    EXPECT_EQ(setting(QStringLiteral("AppInstance"), QStringLiteral("LastHandle")),
+              QString::number(first->processId()));
 }
 
 TEST_F(SecondStart, WithoutAFileFlashesTheRunningWindow)
@@ -48,7 +54,8 @@ TEST_F(SecondStart, WithoutAFileFlashesTheRunningWindow)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), desktop->display());
     other.setProcessEnvironment(env);
-    other.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("Another program"), QStringLiteral("working elsewhere")});
+    other.start(QStringLiteral("xmessage"),
+                {QStringLiteral("-title"), QStringLiteral("Another program"), QStringLiteral("working elsewhere")});
     const auto otherWindow = waitForWindow(0, QStringLiteral("Another program"), 10000);
     ASSERT_TRUE(otherWindow) << "no window of another program";
     ASSERT_TRUE(desktop->activate(otherWindow->id));

@@ -29,7 +29,8 @@ void Session::SetUp()
     storeSetting(QStringLiteral("Settings"), QStringLiteral("FirstRun"), QStringLiteral("False"));
     storeSetting(QStringLiteral("Settings"), QStringLiteral("Default Directory"), m_pages);
     const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    log(QStringLiteral("== %1.%2 in %3").arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()), m_home));
+    log(QStringLiteral("== %1.%2 in %3")
+            .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()), m_home));
 }
 
 void Session::TearDown()
@@ -37,8 +38,9 @@ void Session::TearDown()
     const bool failed = HasFailure();
     if (failed) {
         const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString shot = QDir::currentPath() +
-                             QStringLiteral("/e2e-failure-%1-%2.png").arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()));
+        const QString shot =
+            QDir::currentPath() + QStringLiteral("/e2e-failure-%1-%2.png")
+                                      .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()));
         if (desktop->screenshot(shot))
             log(QStringLiteral("screenshot of the screen: ") + shot);
         log(QStringLiteral("windows then:"));
@@ -52,7 +54,9 @@ void Session::TearDown()
     if (failed) {
         for (size_t i = 0; i < m_outputs.size(); ++i) {
             const QByteArray out = readFile(m_outputs[i]).value_or(QByteArray());
-            log(QStringLiteral("terminal output of start %1 (last 3000 bytes):\n%2").arg(i + 1).arg(QString::fromLocal8Bit(out.right(3000))));
+            log(QStringLiteral("terminal output of start %1 (last 3000 bytes):\n%2")
+                    .arg(i + 1)
+                    .arg(QString::fromLocal8Bit(out.right(3000))));
         }
     }
     const QString text = desktop->takeLog();
@@ -151,7 +155,9 @@ QString Session::mainWindow(qint64 pid) const
 bool Session::waitForExit(QProcess *process, int timeoutMs)
 {
     const bool ended = Within(timeoutMs, [&] { return process->state() == QProcess::NotRunning; });
-    log(QStringLiteral("pid %1 %2").arg(process->processId()).arg(ended ? QStringLiteral("ended with %1").arg(process->exitCode()) : QStringLiteral("still running")));
+    log(QStringLiteral("pid %1 %2")
+            .arg(process->processId())
+            .arg(ended ? QStringLiteral("ended with %1").arg(process->exitCode()) : QStringLiteral("still running")));
     return ended;
 }
 
@@ -173,7 +179,10 @@ void Session::storeSetting(const QString &section, const QString &key, const QSt
     ini.setValue(section + QLatin1Char('/') + key, value);
 }
 
-QString Session::page(const QString &name) const { return m_pages + QLatin1Char('/') + name; }
+QString Session::page(const QString &name) const
+{
+    return m_pages + QLatin1Char('/') + name;
+}
 
 void Session::writeFile(const QString &path, const QByteArray &bytes) const
 {
@@ -190,4 +199,7 @@ std::optional<QByteArray> Session::readFile(const QString &path) const
     return f.readAll();
 }
 
-QString Session::tempFolder() const { return m_home + QStringLiteral("/cache/Tagsmith/temp"); }
+QString Session::tempFolder() const
+{
+    return m_home + QStringLiteral("/cache/Tagsmith/temp");
+}

@@ -12,11 +12,12 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <vector>
 
-class Session : public ::testing::Test {
+class Session : public ::testing::Test
+{
 public:
     static Desktop *desktop; // set once by main for the whole run
 
@@ -57,4 +58,7 @@ protected:
 QString Visible(const QByteArray &bytes);
 
 // Texts in gtest's failure messages.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}

@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-class TypicalUse : public Session {};
+namespace
+{
+class TypicalUse : public Session
+{
+};
 
 // What the Table dialog inserts when OK is pressed on its first values: five rows of three empty
 // cells, border 0, the other attributes left at their defaults, tags in lower case.
@@ -44,7 +47,8 @@ TEST_F(TypicalUse, OpenPreviewInsertTableSaveCloseExit)
     EXPECT_EQ(setting(QStringLiteral("Recent Files"), QStringLiteral("RecentFile1")), index);
 
     EXPECT_TRUE(Within(15000, [&] { return readFile(preview) == PreviewFile(preview, text); }))
-        << "preview file:\n" << Visible(readFile(preview).value_or("(none)")).toStdString();
+        << "preview file:\n"
+        << Visible(readFile(preview).value_or("(none)")).toStdString();
 
     // HTML > Table... at the end of the text, then Enter on the Table dialog presses OK.
     ASSERT_TRUE(desktop->activate(titled->id));
@@ -60,12 +64,14 @@ TEST_F(TypicalUse, OpenPreviewInsertTableSaveCloseExit)
     const QByteArray edited = text + DefaultTable();
     // The preview follows the change about two seconds later.
     EXPECT_TRUE(Within(15000, [&] { return readFile(preview) == PreviewFile(preview, edited); }))
-        << "preview file:\n" << Visible(readFile(preview).value_or("(none)")).toStdString();
+        << "preview file:\n"
+        << Visible(readFile(preview).value_or("(none)")).toStdString();
 
     ASSERT_TRUE(desktop->activate(titled->id));
     ASSERT_TRUE(desktop->keys({QStringLiteral("ctrl+s")}));
     EXPECT_TRUE(Within(10000, [&] { return readFile(index) == edited + "\r\n"; }))
-        << "saved file:\n" << Visible(readFile(index).value_or("(none)")).toStdString();
+        << "saved file:\n"
+        << Visible(readFile(index).value_or("(none)")).toStdString();
 
     // Closing asks nothing after the save, and takes the preview file with it.
     ASSERT_TRUE(desktop->keys({QStringLiteral("ctrl+F4")}));

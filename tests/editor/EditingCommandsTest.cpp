@@ -19,9 +19,11 @@
 
 #include <optional>
 
-namespace {
+namespace
+{
 
-class EditingCommands : public ProgramFixture {
+class EditingCommands : public ProgramFixture
+{
 protected:
     void SetUp() override
     {
@@ -99,7 +101,9 @@ TEST_F(EditingCommands, PasteReplacesTheSelectionWithTheClipboardText)
         {"text_over_the_selection", QStringLiteral("bird"), 4, 3, "cat bird cat"},
         {"text_at_the_caret", QStringLiteral("big "), 4, 0, "cat big dog cat"},
         {"line_breaks_become_CR_LF", QStringLiteral("a\nb\rc"), 0, 0, "a\r\nb\r\nccat dog cat"},
-        {"characters_beyond_8_bits_as_references", QStringLiteral("\u20ac\u00e9"), 0, 4, "&#8364;\xe9" "dog cat"},
+        {"characters_beyond_8_bits_as_references", QStringLiteral("\u20ac\u00e9"), 0, 4,
+         "&#8364;\xe9"
+         "dog cat"},
     };
     QAction *menuPaste = editor->action(QStringLiteral("mnuEditPaste"));
     ASSERT_NE(menuPaste, nullptr);
@@ -185,16 +189,13 @@ TEST_F(EditingCommands, GoToFromTheFirstPanelMovesTheCaretAndThePanel)
     setText("a\r\nb\r\nc", 0, 0);
     struct Row {
         QString answer;
-        int caret;      // where the caret is afterwards
+        int caret; // where the caret is afterwards
         QString panel;
     };
     const Row rows[] = {
-        {QStringLiteral("2"), 3, QStringLiteral("Line 2")},
-        {QStringLiteral("3.7"), 6, QStringLiteral("Line 3")},
-        {QStringLiteral("0"), 6, QStringLiteral("Line 3")},
-        {QStringLiteral("-1"), 6, QStringLiteral("Line 3")},
-        {QStringLiteral("abc"), 6, QStringLiteral("Line 3")},
-        {QStringLiteral("4"), 6, QStringLiteral("Line 3")},
+        {QStringLiteral("2"), 3, QStringLiteral("Line 2")},   {QStringLiteral("3.7"), 6, QStringLiteral("Line 3")},
+        {QStringLiteral("0"), 6, QStringLiteral("Line 3")},   {QStringLiteral("-1"), 6, QStringLiteral("Line 3")},
+        {QStringLiteral("abc"), 6, QStringLiteral("Line 3")}, {QStringLiteral("4"), 6, QStringLiteral("Line 3")},
         {QStringLiteral("1"), 0, QStringLiteral("Line 1")},
     };
     for (const Row &row : rows) {

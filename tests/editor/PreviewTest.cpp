@@ -14,8 +14,10 @@
 #include <QSignalSpy>
 #include <QWebEngineView>
 
-namespace {
-class Preview : public ProgramFixture {
+namespace
+{
+class Preview : public ProgramFixture
+{
 protected:
     void SetUp() override
     {
@@ -52,8 +54,10 @@ protected:
 
 TEST_F(Preview, PreviewFileNames)
 {
-    EXPECT_EQ(PreviewFilePath(QStringLiteral("Untitled:2"), QStringLiteral("2")), Folders::tempFolder() + QStringLiteral("/temp2.htm.tmp"));
-    EXPECT_EQ(PreviewFilePath(QStringLiteral("/site/index.html"), QStringLiteral("1")), QStringLiteral("/site/index.html.tmp"));
+    EXPECT_EQ(PreviewFilePath(QStringLiteral("Untitled:2"), QStringLiteral("2")),
+              Folders::tempFolder() + QStringLiteral("/temp2.htm.tmp"));
+    EXPECT_EQ(PreviewFilePath(QStringLiteral("/site/index.html"), QStringLiteral("1")),
+              QStringLiteral("/site/index.html.tmp"));
 }
 
 TEST_F(Preview, UpdateWritesHeaderAndTextThenNavigatesOnceAndReloadsAfter)
@@ -166,7 +170,8 @@ TEST_F(Preview, ViewPageAsksToSaveAChangedDocument)
     prompts.answers = {Answer::No};
     ViewPage(*program);
     ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Before you can view this page, the file must be saved.\r\nSave file now?"));
+    EXPECT_EQ(prompts.messages()[0].text,
+              QStringLiteral("Before you can view this page, the file must be saved.\r\nSave file now?"));
     EXPECT_EQ(prompts.messages()[0].buttons, Buttons::YesNo);
     EXPECT_EQ(prompts.messages()[0].icon, Icon::Question);
     EXPECT_FALSE(program->ViewPageOpen);

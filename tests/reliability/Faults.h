@@ -18,11 +18,13 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-namespace Faults {
+namespace Faults
+{
 
 // A tmpfs mounted for one test and detached when it ends. Mounting needs root; a test that cannot
 // mount skips.
-class Mount {
+class Mount
+{
 public:
     ~Mount()
     {
@@ -37,10 +39,7 @@ public:
         m_path = path;
         return true;
     }
-    bool makeReadOnly()
-    {
-        return ::mount(nullptr, qPrintable(m_path), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
+    bool makeReadOnly() { return ::mount(nullptr, qPrintable(m_path), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
     const QString &path() const { return m_path; }
 
 private:
@@ -88,7 +87,11 @@ inline long ResidentKiB()
     const QList<QByteArray> fields = f.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
-inline int OpenDescriptors() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size()); }
+inline int OpenDescriptors()
+{
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
+}
 
 // A random run's seed and length: from the environment to replay one, else a fresh seed. Both are
 // printed first, so a failure can be replayed.

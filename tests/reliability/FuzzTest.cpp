@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <random>
 
-namespace {
+namespace
+{
 // Mostly line-break bytes and NULs among the rest, so that every pairing turns up often.
 QByteArray RandomBytes(std::mt19937_64 &random)
 {
@@ -23,7 +24,9 @@ QByteArray RandomBytes(std::mt19937_64 &random)
     return bytes;
 }
 
-class Fuzz : public QuietProgram {};
+class Fuzz : public QuietProgram
+{
+};
 } // namespace
 
 TEST_F(Fuzz, OpenAndSaveChangeOnlyTheLineBreaks)

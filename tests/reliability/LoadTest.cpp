@@ -67,13 +67,15 @@ TEST(Load, TwentySimultaneousStartsLeaveOneInstanceWithEveryFile)
     EXPECT_EQ(running, 1);
     EXPECT_TRUE(Within(60000, [&] { return store.LoadSetting(Key::AppInstance, Key::FileToOpen).isEmpty(); }));
     QStringList missing;
-    EXPECT_TRUE(Within(120000, [&] {
-        missing.clear();
-        for (const QString &file : files)
-            if (!QFileInfo::exists(file + QStringLiteral(".tmp")))
-                missing.append(file);
-        return missing.isEmpty();
-    })) << "no preview for " << missing.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(Within(120000,
+                       [&] {
+                           missing.clear();
+                           for (const QString &file : files)
+                               if (!QFileInfo::exists(file + QStringLiteral(".tmp")))
+                                   missing.append(file);
+                           return missing.isEmpty();
+                       }))
+        << "no preview for " << missing.join(QLatin1Char(' ')).toStdString();
     for (const QString &file : files) {
         if (QFileInfo::exists(file + QStringLiteral(".tmp")))
             EXPECT_TRUE(Faults::ReadAll(file + QStringLiteral(".tmp")).contains(Faults::ReadAll(file).trimmed()));
@@ -89,8 +91,10 @@ TEST(Load, TwentySimultaneousStartsLeaveOneInstanceWithEveryFile)
     }
 }
 
-namespace {
-class OpenCloseLoop : public ProgramFixture {
+namespace
+{
+class OpenCloseLoop : public ProgramFixture
+{
 protected:
     void cycle(const QStringList &files)
     {
@@ -118,7 +122,8 @@ TEST_F(OpenCloseLoop, AHundredDocumentsLeaveNoGrowth)
     QStringList files;
     for (int i = 0; i < 100; ++i) {
         files.append(dir.filePath(QStringLiteral("doc%1.html").arg(i)));
-        ASSERT_TRUE(Faults::WriteAll(files.last(), "<html><body><p>" + QByteArray(20000, 'x') + "</p></body></html>\r\n"));
+        ASSERT_TRUE(
+            Faults::WriteAll(files.last(), "<html><body><p>" + QByteArray(20000, 'x') + "</p></body></html>\r\n"));
     }
     cycle(files.mid(0, 20)); // caches and the browser's own processes settle
     const long rssBefore = Faults::ResidentKiB();

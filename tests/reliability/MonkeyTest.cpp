@@ -23,21 +23,24 @@
 #include <random>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 const uid_t Nobody = 65534;
 
 // One random input as xdotool key names. No "/", "." or "~" is ever typed, so a file dialog stays
 // in the folder it opened in.
 QStringList RandomInput(std::mt19937_64 &random)
 {
-    static const QStringList typed = {
-        "a", "b", "c", "d", "e", "h", "i", "l", "m", "n", "o", "p", "r", "s", "t", "u", "x", "y", "z", "1", "2",
-        "0", "space", "less", "greater", "equal", "quotedbl", "apostrophe", "minus", "exclam", "A", "Z"};
-    static const QStringList editing = {"Return", "BackSpace", "Delete", "Left", "Right", "Up", "Down", "Home", "End",
-                                        "Tab", "shift+Tab", "ctrl+z", "ctrl+a", "ctrl+c", "ctrl+v", "ctrl+x",
-                                        "shift+Right", "shift+End", "Page_Down", "Page_Up", "space"};
-    static const QStringList shortcuts = {"ctrl+n", "ctrl+s", "ctrl+o", "ctrl+f", "ctrl+h", "ctrl+g", "F3",
-                                          "ctrl+F4", "F1", "ctrl+Tab", "F6", "ctrl+F6"};
+    static const QStringList typed = {"a",       "b",     "c",        "d",          "e",     "h",      "i",     "l",
+                                      "m",       "n",     "o",        "p",          "r",     "s",      "t",     "u",
+                                      "x",       "y",     "z",        "1",          "2",     "0",      "space", "less",
+                                      "greater", "equal", "quotedbl", "apostrophe", "minus", "exclam", "A",     "Z"};
+    static const QStringList editing = {"Return",    "BackSpace", "Delete", "Left",   "Right",       "Up",
+                                        "Down",      "Home",      "End",    "Tab",    "shift+Tab",   "ctrl+z",
+                                        "ctrl+a",    "ctrl+c",    "ctrl+v", "ctrl+x", "shift+Right", "shift+End",
+                                        "Page_Down", "Page_Up",   "space"};
+    static const QStringList shortcuts = {"ctrl+n", "ctrl+s",  "ctrl+o", "ctrl+f",   "ctrl+h", "ctrl+g",
+                                          "F3",     "ctrl+F4", "F1",     "ctrl+Tab", "F6",     "ctrl+F6"};
     static const QString menus = QStringLiteral("fevitwhjoscpgl");
     static const QString items = QStringLiteral("abcdefghijklmnoprstuvwyz123456789");
     const int kind = int(random() % 100);
@@ -56,7 +59,8 @@ QStringList RandomInput(std::mt19937_64 &random)
     return {shortcuts[random() % shortcuts.size()]};
 }
 
-class Monkey : public ::testing::Test {
+class Monkey : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -69,11 +73,14 @@ protected:
         store->StoreSetting(Key::Settings, Key::DefaultDirectory, dir.filePath(QStringLiteral("pages")));
         QDir().mkpath(dir.filePath(QStringLiteral("pages")));
         QDir().mkpath(dir.filePath(QStringLiteral("runtime")));
-        QFile::setPermissions(dir.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        Faults::WriteAll(dir.filePath(QStringLiteral("pages/index.html")), "<html>\r\n<body>\r\n<p>start</p>\r\n</body>\r\n</html>\r\n");
+        QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Faults::WriteAll(dir.filePath(QStringLiteral("pages/index.html")),
+                         "<html>\r\n<body>\r\n<p>start</p>\r\n</body>\r\n</html>\r\n");
         if (::geteuid() == 0) {
             asNobody = true;
-            QDirIterator it(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+            QDirIterator it(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
             ::chown(qPrintable(dir.path()), Nobody, Nobody);
             while (it.hasNext())
                 ::chown(qPrintable(it.next()), Nobody, Nobody);
@@ -95,15 +102,19 @@ protected:
     bool startDisplay()
     {
         for (int n = 90 + int(::getpid() % 400);; ++n) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
             displayName = QStringLiteral(":%1").arg(n);
             display = std::make_unique<QProcess>();
             display->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            display->start(QStringLiteral("Xvfb"), {displayName, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                     QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                                     QStringLiteral("tcp"), QStringLiteral("-ac")});
-            if (!Within(10000, [&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || display->state() == QProcess::NotRunning; }))
+            display->start(QStringLiteral("Xvfb"),
+                           {displayName, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-ac")});
+            if (!Within(10000, [&] {
+                    return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+                           display->state() == QProcess::NotRunning;
+                }))
                 return false;
             if (display->state() == QProcess::Running)
                 break;
@@ -144,7 +155,8 @@ protected:
         QString binary = QStringLiteral(TAGSMITH_BINARY);
         if (asNobody) {
             args = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                               QStringLiteral("--clear-groups"), binary} + arguments;
+                               QStringLiteral("--clear-groups"), binary} +
+                   arguments;
             binary = QStringLiteral("setpriv");
         }
         p->start(binary, args);
@@ -221,7 +233,8 @@ TEST_F(Monkey, RandomKeysMenusAndAnswersNeitherCrashNorHang)
         QCoreApplication::processEvents();
         if (program->state() == QProcess::NotRunning) {
             // File Exit among the random keys ends the program: a clean exit, then it starts again.
-            ASSERT_EQ(program->exitStatus(), QProcess::NormalExit) << "after " << sent << " keys\n" << findings().toStdString();
+            ASSERT_EQ(program->exitStatus(), QProcess::NormalExit) << "after " << sent << " keys\n"
+                                                                   << findings().toStdString();
             ASSERT_EQ(program->exitCode(), 0) << "after " << sent << " keys\n" << findings().toStdString();
             ++exits;
             ASSERT_TRUE(startMain()) << findings().toStdString();

@@ -9,14 +9,17 @@
 #include <random>
 #include <sys/stat.h>
 
-namespace {
-class OpenFaults : public QuietProgram {
+namespace
+{
+class OpenFaults : public QuietProgram
+{
 protected:
     QString cantOpen(const QString &path) const { return QStringLiteral("Can't open file: ") + path; }
 };
 
 // The Open dialog hands back a file that is removed before the program reads it.
-class VanishingPrompter : public ScriptedPrompter {
+class VanishingPrompter : public ScriptedPrompter
+{
 public:
     std::optional<QString> openFile(const FileDialogRequest &r) override
     {

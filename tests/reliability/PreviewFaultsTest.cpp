@@ -9,8 +9,10 @@
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 
-namespace {
-class PreviewFaults : public ProgramFixture {
+namespace
+{
+class PreviewFaults : public ProgramFixture
+{
 protected:
     bool modified(frmNotePad *w) const { return program->documents.state(w->slot()).IsModified; }
     // Waits for the preview update that a change starts (200 ms after opening, 2 s after a change).

@@ -3,7 +3,8 @@
 
 #include "support/ProgramFixture.h"
 
-class QuietProgram : public ProgramFixture {
+class QuietProgram : public ProgramFixture
+{
 protected:
     void SetUp() override
     {

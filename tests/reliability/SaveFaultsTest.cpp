@@ -8,10 +8,11 @@
 
 #include <functional>
 
-namespace {
-class SaveFaults : public QuietProgram {
+namespace
+{
+class SaveFaults : public QuietProgram
+{
 protected:
-
     Faults::Mount mount;
 };
 
@@ -20,10 +21,10 @@ const QByteArray OldContents = "the old contents\r\n";
 // Each case makes its folder and file, opens the file, then breaks the next write in its own way.
 struct SaveFault {
     const char *name;
-    const char *mountOptions;                          // a tmpfs of the test's own
-    int typedBytes;                                    // how much the user adds before saving
+    const char *mountOptions; // a tmpfs of the test's own
+    int typedBytes;           // how much the user adds before saving
     std::function<bool(Faults::Mount &, const QString &file)> breakIt;
-    const char *reason;                                // what the message must name
+    const char *reason; // what the message must name
 };
 
 const SaveFault Cases[] = {
@@ -32,8 +33,7 @@ const SaveFault Cases[] = {
     {"ReadOnlyFolder", "size=1m", 100, [](Faults::Mount &m, const QString &) { return m.makeReadOnly(); },
      "Read-only file system"},
     {"FileIsNowAFolder", "size=1m", 100,
-     [](Faults::Mount &, const QString &file) { return QFile::remove(file) && QDir().mkdir(file); },
-     "directory"},
+     [](Faults::Mount &, const QString &file) { return QFile::remove(file) && QDir().mkdir(file); }, "directory"},
 };
 } // namespace
 

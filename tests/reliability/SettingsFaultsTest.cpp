@@ -13,7 +13,8 @@
 #include <functional>
 #include <random>
 
-namespace {
+namespace
+{
 QByteArray Garbage()
 {
     std::mt19937 random(7);
@@ -29,7 +30,10 @@ struct SettingsFault {
     bool keeps; // whether a value stored afterwards can be read back
 };
 
-void PrintTo(const SettingsFault &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SettingsFault &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 void writeIni(const QString &ini, const QByteArray &bytes)
 {
@@ -40,7 +44,12 @@ void writeIni(const QString &ini, const QByteArray &bytes)
 const SettingsFault Cases[] = {
     {"Missing", [](const QString &ini) { QDir(QFileInfo(ini).absolutePath()).removeRecursively(); }, true},
     {"Empty", [](const QString &ini) { writeIni(ini, QByteArray()); }, true},
-    {"AFolderInItsPlace", [](const QString &ini) { QFile::remove(ini); QDir().mkpath(ini); }, false},
+    {"AFolderInItsPlace",
+     [](const QString &ini) {
+         QFile::remove(ini);
+         QDir().mkpath(ini);
+     },
+     false},
     {"Garbage", [](const QString &ini) { writeIni(ini, Garbage()); }, true},
     {"ValuesOfTheWrongKind",
      [](const QString &ini) {
@@ -68,7 +77,8 @@ const SettingsFault Cases[] = {
 
 // Each case in a process of its own: Qt keeps what a process stored in memory when the file cannot
 // take it, and that must not reach the next case.
-class SettingsFaults : public ProgramFixture, public ::testing::WithParamInterface<SettingsFault> {
+class SettingsFaults : public ProgramFixture, public ::testing::WithParamInterface<SettingsFault>
+{
 protected:
     QString ini() const { return store->path(); }
     bool modified(frmNotePad *w) const { return program->documents.state(w->slot()).IsModified; }
@@ -149,7 +159,8 @@ TEST_P(SettingsFaults, TheBuiltProgramStartsAndTakesHandedFiles)
             auto second = start({page});
             EXPECT_TRUE(second->waitForFinished(30000));
             EXPECT_EQ(second->exitCode(), 0);
-            EXPECT_TRUE(Within(20000, [&] { return store->LoadSetting(Key::RecentFiles, Key::RecentFile(1)) == page; }));
+            EXPECT_TRUE(
+                Within(20000, [&] { return store->LoadSetting(Key::RecentFiles, Key::RecentFile(1)) == page; }));
         } else {
             // Nothing can be registered; the program runs all the same.
             EXPECT_FALSE(first->waitForFinished(5000));
@@ -164,4 +175,6 @@ TEST_P(SettingsFaults, TheBuiltProgramStartsAndTakesHandedFiles)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsFaults, ::testing::ValuesIn(Cases),
-                         [](const ::testing::TestParamInfo<SettingsFault> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SettingsFault> &info) {
+                             return std::string(info.param.name);
+                         });

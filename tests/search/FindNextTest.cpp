@@ -9,7 +9,8 @@
 
 #include <QList>
 
-namespace {
+namespace
+{
 
 // A text box reduced to what the engine reads and writes.
 struct PlainText : SearchTarget {
@@ -39,9 +40,18 @@ struct Act {
     QByteArray otherText = {};
     int otherCaret = 0;
 };
-Act find(int expect) { return {Act::Find, expect}; }
-Act tickWholeWord() { return {Act::TickWholeWord}; }
-Act otherWindow(const QByteArray &text, int caret) { return {Act::OtherWindow, 0, text, caret}; }
+Act find(int expect)
+{
+    return {Act::Find, expect};
+}
+Act tickWholeWord()
+{
+    return {Act::TickWholeWord};
+}
+Act otherWindow(const QByteArray &text, int caret)
+{
+    return {Act::OtherWindow, 0, text, caret};
+}
 
 struct Case {
     const char *name;
@@ -55,45 +65,121 @@ struct Case {
     int phase = 0;     // and the cycle already under way
 };
 
-void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const QByteArray longText = QByteArray(40000, 'x') + " cat.";
 
 const Case cases[] = {
-    {"aaaa_aa_overlapping_then_message_then_same_again", "aaaa", "aa", false, false, 0,
+    {"aaaa_aa_overlapping_then_message_then_same_again",
+     "aaaa",
+     "aa",
+     false,
+     false,
+     0,
      {find(0), find(1), find(2), find(NotFound), find(2)}},
-    {"Foo_foo_FOO_ignoring_case_all_three", "Foo foo FOO", "foo", false, false, 0,
+    {"Foo_foo_FOO_ignoring_case_all_three",
+     "Foo foo FOO",
+     "foo",
+     false,
+     false,
+     0,
      {find(0), find(4), find(8), find(NotFound)}},
     {"Foo_foo_FOO_matching_case_only_the_middle", "Foo foo FOO", "foo", true, false, 0, {find(4), find(NotFound)}},
-    {"message_names_the_text_as_typed", "Foo foo FOO", "fOO", false, false, 0, {find(0), find(4), find(8), find(NotFound)}},
+    {"message_names_the_text_as_typed",
+     "Foo foo FOO",
+     "fOO",
+     false,
+     false,
+     0,
+     {find(0), find(4), find(8), find(NotFound)}},
     {"whole_word_cat_catalog_cat_dot", "cat catalog cat.", "cat", false, true, 0, {find(0), find(12), find(NotFound)}},
     {"whole_word_at_the_very_end_fails", "a cat", "cat", false, true, 0, {find(NotFound)}},
     {"whole_word_before_a_final_CR_LF", "a cat\r\n", "cat", false, true, 0, {find(2), find(NotFound)}},
     {"whole_word_at_the_very_start", "cat a", "cat", false, true, 0, {find(0)}},
-    {"x_x_from_1_wraps_to_the_first_then_message_then_same_again", "x x", "x", false, false, 1,
+    {"x_x_from_1_wraps_to_the_first_then_message_then_same_again",
+     "x x",
+     "x",
+     false,
+     false,
+     1,
      {find(2), find(0), find(NotFound), find(0)}},
-    {"wrap_stops_before_the_start_of_the_cycle", "ab ab ab", "ab", false, false, 3,
+    {"wrap_stops_before_the_start_of_the_cycle",
+     "ab ab ab",
+     "ab",
+     false,
+     false,
+     3,
      {find(3), find(6), find(0), find(NotFound)}},
-    {"whole_word_wrap_stops_before_the_start", "cat cat cat.", "cat", false, true, 4,
+    {"whole_word_wrap_stops_before_the_start",
+     "cat cat cat.",
+     "cat",
+     false,
+     true,
+     4,
      {find(4), find(8), find(0), find(NotFound)}},
-    {"selection_in_other_case_counts_as_the_occurrence_with_match_case", "FOO foo", "foo", true, false, 0,
-     {find(4), find(NotFound)}, 3, 1},
-    {"whole_word_ticked_mid_cycle_scans_from_the_top_keeping_StartPos", "cat xcat cat.", "cat", false, false, 5,
+    {"selection_in_other_case_counts_as_the_occurrence_with_match_case",
+     "FOO foo",
+     "foo",
+     true,
+     false,
+     0,
+     {find(4), find(NotFound)},
+     3,
+     1},
+    {"whole_word_ticked_mid_cycle_scans_from_the_top_keeping_StartPos",
+     "cat xcat cat.",
+     "cat",
+     false,
+     false,
+     5,
      {find(5), tickWholeWord(), find(0), find(9), find(0), find(NotFound)}},
-    {"cycle_carried_into_another_window", "ab", "ab", false, false, 0,
+    {"cycle_carried_into_another_window",
+     "ab",
+     "ab",
+     false,
+     false,
+     0,
      {find(0), otherWindow("ab ab ab ab", 9), find(9), find(NotFound)}},
     {"positions_beyond_16_bits", longText, "cat", false, true, 0, {find(40001), find(NotFound)}},
-    {"beyond_16_bits_wrapping_to_a_start_past_them", longText + " cat.", "cat", false, true, 40006,
+    {"beyond_16_bits_wrapping_to_a_start_past_them",
+     longText + " cat.",
+     "cat",
+     false,
+     true,
+     40006,
      {find(40006), find(40001), find(NotFound)}},
-    {"latin1_letters_fold_one_to_one", "stra\xdf" "e STRASSE \xe9t\xc9", QString::fromLatin1("\xc9T\xe9"), false, false, 0,
+    {"latin1_letters_fold_one_to_one",
+     "stra\xdf"
+     "e STRASSE \xe9t\xc9",
+     QString::fromLatin1("\xc9T\xe9"),
+     false,
+     false,
+     0,
      {find(15), find(NotFound)}},
-    {"sharp_s_stays_one_character", "stra\xdf" "e STRASSE", "STRASSE", false, false, 0, {find(7), find(NotFound)}},
+    {"sharp_s_stays_one_character",
+     "stra\xdf"
+     "e STRASSE",
+     "STRASSE",
+     false,
+     false,
+     0,
+     {find(7), find(NotFound)}},
     {"empty_search_text_finds_nothing", "abc", "", false, false, 0, {find(NotFound)}},
-    {"text_the_box_cannot_hold_finds_nothing", "a \xe2\x82\xac b", QStringLiteral("\u20ac"), false, false, 0,
+    {"text_the_box_cannot_hold_finds_nothing",
+     "a \xe2\x82\xac b",
+     QStringLiteral("\u20ac"),
+     false,
+     false,
+     0,
      {find(NotFound)}},
 };
 
-class FindNextCases : public ::testing::TestWithParam<Case> {};
+class FindNextCases : public ::testing::TestWithParam<Case>
+{
+};
 
 TEST_P(FindNextCases, SelectsOccurrencesInTurnThenSaysSo)
 {
@@ -142,7 +228,8 @@ TEST_P(FindNextCases, SelectsOccurrencesInTurnThenSaysSo)
             EXPECT_EQ(box.length, c.findText.size());
             EXPECT_EQ(box.focused, focusBefore + 1);
             // Between calls the phase tells a plain (1, 3) from a whole-word (2, 5) cycle.
-            EXPECT_TRUE(state.WholeWord ? (state.Phase == 2 || state.Phase == 5) : (state.Phase == 1 || state.Phase == 3))
+            EXPECT_TRUE(state.WholeWord ? (state.Phase == 2 || state.Phase == 5)
+                                        : (state.Phase == 1 || state.Phase == 3))
                 << state.Phase;
         }
     }

@@ -8,17 +8,19 @@
 #include "search/frmReplace.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 
-class SearchDialogs : public ProgramFixture {
+class SearchDialogs : public ProgramFixture
+{
 protected:
     void SetUp() override
     {

@@ -16,13 +16,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
-class ProgramFixture : public ::testing::Test {
+class ProgramFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

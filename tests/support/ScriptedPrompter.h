@@ -6,21 +6,21 @@
 
 #include <QList>
 
-
 struct Asked {
     enum Kind { Message, Input, Open, Save } kind;
-    QString text;          // message text, input prompt, or the dialog's proposed file name
+    QString text; // message text, input prompt, or the dialog's proposed file name
     Buttons buttons = Buttons::OK;
     Icon icon = Icon::None;
-    QString title;         // input box title
-    QString folder;        // file dialogs: start folder
+    QString title;  // input box title
+    QString folder; // file dialogs: start folder
 };
 
-class ScriptedPrompter : public Prompter {
+class ScriptedPrompter : public Prompter
+{
 public:
-    QList<Answer> answers;                        // message boxes; OK or Cancel when the queue runs dry
-    QList<QString> inputs;                        // input boxes; "" (cancel) when dry
-    QList<std::optional<QString>> files;          // file dialogs; cancelled when dry
+    QList<Answer> answers;               // message boxes; OK or Cancel when the queue runs dry
+    QList<QString> inputs;               // input boxes; "" (cancel) when dry
+    QList<std::optional<QString>> files; // file dialogs; cancelled when dry
     QList<Asked> asked;
 
     Answer message(const QString &text, Buttons buttons, Icon icon) override

@@ -1,7 +1,7 @@
 // The JSP menu: every fragment character for character with its caret or selection, directly and
 // through the editor window's own menu, and the menu's shape.
-#include <Qsci/qscicommandset.h>
 #include "WizardFixture.h"
+#include <Qsci/qscicommandset.h>
 
 #include "markup/JspFragments.h"
 

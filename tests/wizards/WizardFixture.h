@@ -7,7 +7,10 @@
 #include "documents/DocumentCommands.h"
 
 // Failures show texts as text, line ends included.
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 struct Picture {
     QString text;
