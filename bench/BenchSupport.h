@@ -2,10 +2,10 @@
 // with its main window, medians and the report line "name: figure ms, baseline ms, ratio (target)".
 #pragma once
 
-#include "app/Program.h"
-#include "app/SettingsStore.h"
 #include "app/frmMDI.h"
+#include "core/SettingsStore.h"
 #include "editor/PreviewPage.h"
+#include "editor/Program.h"
 #include "platform/Prompter.h"
 
 #include <QCoreApplication>

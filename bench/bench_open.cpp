@@ -2,8 +2,8 @@
 // box) against copying the same bytes in memory.
 #include "BenchSupport.h"
 
+#include "core/LineBreaks.h"
 #include "documents/DocumentCommands.h"
-#include "documents/LineBreaks.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
 

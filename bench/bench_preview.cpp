@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     settle(1500);
     const long ten = pssTree(::getpid());
     Report("memory (PSS), 10 documents against 1", ten / 1024.0, one / 1024.0, 3.0, "MB");
-    for (frmNotePad *doc : program.documents.openWindows()) {
+    for (frmNotePad *doc : mdi.editors()) {
         doc->closeApproved();
         doc->close();
     }

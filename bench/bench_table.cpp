@@ -3,9 +3,9 @@
 // figures and their ratio. Run on the offscreen platform: QT_QPA_PLATFORM=offscreen ./bench_table
 #include "BenchSupport.h"
 
+#include "core/TableMarkup.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
-#include "markup/TableMarkup.h"
 #include "markup/frmTable.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ int main(int argc, char **argv)
     for (int run = 0; run < Runs; ++run) {
         // From OK to the text in an editor window of the program.
         const int slot = program.documents.AllocateDocumentSlot();
-        frmNotePad *editor = mdi.createEditorWindow(slot);
+        frmNotePad *editor = mdi.createEditor(slot);
         editor->setTag(QString::number(slot));
         editor->setCaption(QStringLiteral("Untitled:%1").arg(slot));
         editor->showMaximized();
@@ -55,7 +55,7 @@ int main(int argc, char **argv)
         values.rows = values.columns = 999;
         QElapsedTimer build;
         build.start();
-        const QString prepared = TableMarkup(values, bench.store);
+        const QString prepared = TableMarkup(values, bench.store.tagCase());
         buildTimes.push_back(build.nsecsElapsed() / 1e6);
         TextBox bare;
         bare.resize(editor->Text1->size()); // the same view, so only the insertion differs

@@ -1,13 +1,14 @@
 #include "app/Application.h"
 
-#include "app/Program.h"
-#include "app/SettingsStore.h"
-#include "app/SingleInstance.h"
-#include "app/Version.h"
 #include "app/frmMDI.h"
 #include "app/frmSplash.h"
+#include "core/SettingsStore.h"
+#include "core/SingleInstance.h"
+#include "core/Version.h"
 #include "documents/DocumentCommands.h"
 #include "editor/PreviewPage.h"
+#include "editor/Program.h"
+#include "options/frmOptions.h"
 #include "platform/Prompter.h"
 #include "platform/QtPrompter.h"
 
@@ -38,8 +39,8 @@ void showWelcome(Program &program)
         QStringLiteral("Welcome to Tagsmith!\r\nSince this is the first time you have run this program, would you like "
                        "to configure your options now?"),
         Buttons::YesNo, Icon::None);
-    if (answer == Answer::Yes && program.mdi)
-        program.mdi->showOptions();
+    if (answer == Answer::Yes && program.host)
+        frmOptions::showModal(program, program.host->dialogParent());
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "app/frmAbout.h"
 
-#include "app/Version.h"
+#include "core/Version.h"
 
 #include <QLabel>
 #include <QPushButton>

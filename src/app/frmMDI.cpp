@@ -1,24 +1,15 @@
 #include "app/frmMDI.h"
 
-#include "app/Placement.h"
-#include "app/SettingsStore.h"
-#include "app/frmAbout.h"
+#include "app/ActionSet.h"
+#include "core/Placement.h"
+#include "core/SettingsStore.h"
 #include "documents/DocumentCommands.h"
-#include "documents/RecentFiles.h"
-#include "editor/EditCommands.h"
+#include "editor/Program.h"
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
-#include "editor/ViewPage.h"
 #include "editor/frmNotePad.h"
-#include "markup/Insertion.h"
-#include "markup/frmApplet.h"
-#include "markup/frmColor.h"
-#include "markup/frmPgProp.h"
-#include "markup/frmSound.h"
-#include "markup/frmTable.h"
-#include "options/frmOptions.h"
 #include "platform/Folders.h"
-#include "search/SearchDialog.h"
+#include "search/SearchCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,7 +26,7 @@
 
 frmMDI::frmMDI(Program &program) : m_program(program)
 {
-    program.mdi = this;
+    program.host = this;
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("Tagsmith"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tagsmith.svg")));
@@ -48,8 +39,12 @@ frmMDI::frmMDI(Program &program) : m_program(program)
     setCentralWidget(m_area);
     connect(m_area, &QMdiArea::subWindowActivated, this, &frmMDI::updateMenus);
 
-    createActions();
+    m_actions = new ActionSet(program, *this);
+    updateMenus();
     createToolbar();
+    // The toolbar and the recent files follow the documents: enabled while one is open.
+    connect(&program.documents, &DocumentTable::slotOpened, this, &frmMDI::refreshActions);
+    connect(&program.documents, &DocumentTable::slotClosed, this, &frmMDI::onDocumentClosed);
     prepareForBrowserPanes();
 
     tmrOpen = new TaggedTimer(this);
@@ -66,8 +61,8 @@ frmMDI::frmMDI(Program &program) : m_program(program)
     restorePlacement();
     const QString folder = program.settings.defaultDirectory();
     QDir::setCurrent(folder);
-    CMDialog1.initDir = folder;
-    RefreshRecentFileMenus(program);
+    program.CMDialog1.initDir = folder;
+    refreshActions();
     program.ViewPageOpen = false;
     program.ChosenColor.clear();
     Folders::createTempFolder();
@@ -80,8 +75,9 @@ frmMDI::~frmMDI()
     // Destroying the base widget closes the editor windows, and the area then reports the active
     // one changing: by that time this object is gone, so it must hear nothing more.
     m_area->disconnect(this);
-    if (m_program.mdi == this)
-        m_program.mdi = nullptr;
+    m_program.documents.disconnect(this);
+    if (m_program.host == this)
+        m_program.host = nullptr;
 }
 
 void frmMDI::prepareForBrowserPanes()
@@ -98,31 +94,6 @@ void frmMDI::prepareForBrowserPanes()
     surface->hide();
 }
 
-void frmMDI::createActions()
-{
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    QAction *a = file->addAction(QStringLiteral("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N), this,
-                                 [this] { NewDocument(m_program); });
-    a->setObjectName(QStringLiteral("mnuFileNew"));
-    a = file->addAction(QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), this,
-                        [this] { ShowOpenDialog(m_program); });
-    a->setObjectName(QStringLiteral("mnuFileOpen"));
-    file->addSeparator();
-    a = file->addAction(QStringLiteral("&About Tagsmith..."), this, [this] { frmAbout::showModal(this); });
-    a->setObjectName(QStringLiteral("mnuFileAbout"));
-    file->addSeparator();
-    a = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
-    a->setObjectName(QStringLiteral("mnuFileExit"));
-    m_recentFiles = new RecentFileItems(file, [this](const QString &path) { OpenDocument(m_program, path); });
-
-    QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    tools->setObjectName(QStringLiteral("mnuTools"));
-    a = tools->addAction(QStringLiteral("&Options..."), this, &frmMDI::showOptions);
-    a->setObjectName(QStringLiteral("mnuToolsOptions"));
-    m_ownMenus = {file, tools};
-}
-
 void frmMDI::createToolbar()
 {
     m_toolbar = addToolBar(QStringLiteral("Toolbar"));
@@ -131,57 +102,29 @@ void frmMDI::createToolbar()
     m_toolbar->setIconSize(QSize(24, 24));
     m_toolbar->setAcceptDrops(true);
     m_toolbar->installEventFilter(this);
-
-    auto editor = [this] { return activeEditor(); };
-    auto text = [editor] { return editor() ? editor()->Text1 : nullptr; };
-    auto button = [this](const char *icon, const QString &tip, auto &&click) {
-        QAction *a = m_toolbar->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))), tip);
-        a->setObjectName(QStringLiteral("Button%1").arg(m_buttons.size() + 1));
-        a->setToolTip(tip);
-        connect(a, &QAction::triggered, this, click);
-        m_buttons.append(a);
-    };
-    auto separator = [this] {
-        QAction *s = m_toolbar->addSeparator();
-        s->setObjectName(QStringLiteral("Button%1").arg(m_buttons.size() + 1));
-        m_buttons.append(s);
-    };
-    Program &p = m_program;
-    button("new", QStringLiteral("New"), [&p] { NewDocument(p); });
-    button("open", QStringLiteral("Open"), [&p] { ShowOpenDialog(p); });
-    button("save", QStringLiteral("Save"), [&p] { SaveDocument(p); });
-    button("saveas", QStringLiteral("Save As"), [&p] { SaveDocumentAs(p); });
-    button("close", QStringLiteral("Close"), [editor] {
-        if (frmNotePad *w = editor())
-            w->close();
-    });
-    separator();
-    button("find", QString(), [&p] { ShowSearchDialog(p, SearchDialogKind::Find); });
-    separator();
-    button("cut", QStringLiteral("Cut"), [text] { Cut(text()); });
-    button("copy", QStringLiteral("Copy"), [text] { Copy(text()); });
-    button("paste", QStringLiteral("Paste"), [text] { Paste(text()); });
-    separator();
-    button("viewpage", QStringLiteral("View Page"), [&p] { ViewPage(p); });
-    separator();
-    button("hyperlink", QStringLiteral("Insert Hyperlink"), [&p] { InsertHyperlink(p); });
-    button("image", QStringLiteral("Insert Image"), [&p] { InsertImage(p); });
-    button("table", QStringLiteral("Insert Table"), [&p] { frmTable::showModal(p); });
-    button("sound", QStringLiteral("Insert Sound"), [&p] { frmSound::showModal(p); });
-    button("color", QStringLiteral("Insert Color"), [&p] { InsertColor(p); });
-    button("applet", QStringLiteral("Insert Java Applet"), [&p] { frmApplet::showModal(p); });
-    enableDocumentButtons(false);
+    m_actions->fillToolbar(m_toolbar);
 }
 
 QAction *frmMDI::toolbarButton(int index) const
 {
-    return index >= 1 && index <= m_buttons.size() ? m_buttons[index - 1] : nullptr;
+    return m_actions->toolbarButton(index);
 }
 
-void frmMDI::enableDocumentButtons(bool enabled)
+RecentFileItems *frmMDI::recentFiles() const
 {
-    for (int i = 3; i <= m_buttons.size(); ++i)
-        m_buttons[i - 1]->setEnabled(enabled);
+    return m_actions->recentFiles();
+}
+
+void frmMDI::refreshActions()
+{
+    m_actions->refresh();
+}
+
+void frmMDI::onDocumentClosed()
+{
+    refreshActions();
+    if (!m_program.documents.AnyDocumentOpen())
+        CloseSearchDialogs(m_program);
 }
 
 frmNotePad *frmMDI::activeEditor() const
@@ -197,19 +140,46 @@ void frmMDI::activateEditor(frmNotePad *window)
     window->Text1->setFocus();
 }
 
-frmNotePad *frmMDI::createEditorWindow(int slot)
+QList<frmNotePad *> frmMDI::editors() const
+{
+    QList<frmNotePad *> result;
+    for (int slot : m_program.documents.openSlots())
+        if (frmNotePad *w = editor(slot))
+            result.append(w);
+    return result;
+}
+
+frmNotePad *frmMDI::editor(int slot) const
+{
+    return m_program.documents.isOpen(slot) ? m_editors.value(slot).data() : nullptr;
+}
+
+frmNotePad *frmMDI::createEditor(int slot)
 {
     auto *w = new frmNotePad(m_program);
-    m_program.documents.setWindow(slot, w);
+    m_editors.insert(slot, w);
+    w->setMenus(m_actions->editorMenus());
+    connect(w, &frmNotePad::filesDropped, this,
+            [this](const QList<QUrl> &files) { OpenDroppedFiles(m_program, files); });
     m_area->addSubWindow(w);
     return w;
+}
+
+bool frmMDI::closeRequest(frmNotePad *window)
+{
+    return CloseRequest(m_program, window);
+}
+
+void frmMDI::editorClosed(frmNotePad *window)
+{
+    DocumentClosed(m_program, window->slot(), window->caption());
 }
 
 void frmMDI::updateMenus()
 {
     // With no editor window left the main window's own menus come back; while one is active, its
     // menus stand in the menu bar. A passing deactivation (a dialog opening) changes nothing.
-    QList<QMenu *> wanted = m_ownMenus;
+    QList<QMenu *> wanted = m_actions->mainMenus();
     if (frmNotePad *w = qobject_cast<frmNotePad *>(m_area->activeSubWindow()))
         wanted = w->menus();
     else if (!m_area->subWindowList().isEmpty())
@@ -226,70 +196,26 @@ void frmMDI::updateMenus()
         bar->addMenu(menu);
 }
 
-void frmMDI::arrange(int code)
+void frmMDI::cascade()
 {
-    switch (code) {
-    case 0:
-        m_area->cascadeSubWindows();
-        break;
-    case 1:
-        m_area->tileSubWindows();
-        break;
-    case 3: {
-        // Line the minimised windows up along the bottom edge.
-        int x = 0;
-        for (QMdiSubWindow *w : m_area->subWindowList()) {
-            if (!w->isMinimized())
-                continue;
-            w->move(x, m_area->viewport()->height() - w->height());
-            x += w->width();
-        }
-        break;
+    m_area->cascadeSubWindows();
+}
+
+void frmMDI::tile()
+{
+    m_area->tileSubWindows();
+}
+
+void frmMDI::arrangeIcons()
+{
+    // Line the minimised windows up along the bottom edge.
+    int x = 0;
+    for (QMdiSubWindow *w : m_area->subWindowList()) {
+        if (!w->isMinimized())
+            continue;
+        w->move(x, m_area->viewport()->height() - w->height());
+        x += w->width();
     }
-    default:
-        break;
-    }
-}
-
-void frmMDI::fillWindowList(QMenu *windowMenu)
-{
-    for (QAction *a : windowMenu->actions())
-        if (a->property("windowListEntry").toBool())
-            windowMenu->removeAction(a), a->deleteLater();
-    const auto windows = m_program.documents.openWindows();
-    if (windows.isEmpty())
-        return;
-    QAction *separator = windowMenu->addSeparator();
-    separator->setProperty("windowListEntry", true);
-    int number = 1;
-    for (frmNotePad *w : windows) {
-        QAction *a = windowMenu->addAction(QStringLiteral("&%1 ").arg(number++) +
-                                           QString(w->caption()).replace(QLatin1Char('&'), QLatin1String("&&")));
-        a->setProperty("windowListEntry", true);
-        a->setCheckable(true);
-        a->setChecked(w == activeEditor());
-        QPointer<frmNotePad> target = w;
-        connect(a, &QAction::triggered, this, [this, target] {
-            if (target)
-                activateEditor(target);
-        });
-    }
-}
-
-void frmMDI::showOptions()
-{
-    frmOptions::showModal(m_program, this);
-}
-
-void frmMDI::showNewPageDialog(frmNotePad *window)
-{
-    frmPgProp::showModal(m_program, window);
-}
-
-void frmMDI::closeSearchDialogs()
-{
-    if (searchDialog)
-        searchDialog->close();
 }
 
 void frmMDI::bringToTop()
@@ -336,7 +262,7 @@ void frmMDI::savePlacement()
 void frmMDI::closeEvent(QCloseEvent *event)
 {
     // Every editor window is asked first; one Cancel keeps everything open.
-    const auto windows = m_program.documents.openWindows();
+    const auto windows = editors();
     for (frmNotePad *w : windows) {
         if (!CloseRequest(m_program, w)) {
             event->ignore();

@@ -1,58 +1,55 @@
 // The main window: a multiple-document frame holding the editor windows, with the toolbar, its own
-// File and Tools menus (shown while no editor window is open), the shared file dialog, the
-// placement kept in the settings store, and the running instance's side of the hand-off.
+// File and Tools menus (shown while no editor window is open), the placement kept in the settings
+// store, and the running instance's side of the hand-off. It is the EditorHost the commands use;
+// the commands themselves are its ActionSet.
 #pragma once
 
-#include "app/CommonDialog.h"
-#include "app/Program.h"
+#include "editor/EditorHost.h"
 
-#include <QDialog>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-#include <QVector>
 
-class QMdiArea;
-class QMdiSubWindow;
-class QMenu;
-class QToolBar;
+class ActionSet;
 class QAction;
-class frmNotePad;
+class QMdiArea;
+class QToolBar;
 class RecentFileItems;
 class TaggedTimer;
+class frmNotePad;
+struct Program;
 
-class frmMDI : public QMainWindow
+class frmMDI : public QMainWindow, public EditorHost
 {
     Q_OBJECT
 public:
     explicit frmMDI(Program &program);
     ~frmMDI() override;
 
-    CommonDialog CMDialog1;
     TaggedTimer *tmrOpen = nullptr;  // takes files handed over by a second start
     TaggedTimer *tmrFlash = nullptr; // flashes on a second start without a file; Tag counts
 
-    // The active editor window (kept while a dialog or another program has the focus), or none.
-    frmNotePad *activeEditor() const;
-    void activateEditor(frmNotePad *window);
-    // A fresh editor window for the slot, registered in the document table.
-    frmNotePad *createEditorWindow(int slot);
+    // EditorHost.
+    frmNotePad *activeEditor() const override;
+    QList<frmNotePad *> editors() const override;
+    frmNotePad *editor(int slot) const override;
+    frmNotePad *createEditor(int slot) override;
+    void activateEditor(frmNotePad *window) override;
+    void refreshActions() override;
+    QWidget *dialogParent() override { return this; }
+    void exitProgram() override { close(); }
+    bool closeRequest(frmNotePad *window) override;
+    void editorClosed(frmNotePad *window) override;
 
     // Toolbar entries by index from 1 (separators included).
     QAction *toolbarButton(int index) const;
-    // Buttons 3 to the last: enabled while documents exist.
-    void enableDocumentButtons(bool enabled);
-
-    RecentFileItems *recentFiles() const { return m_recentFiles; }
+    RecentFileItems *recentFiles() const;
     QMdiArea *area() const { return m_area; }
 
-    // Window menu: 0 cascade, 1 tile, 3 arrange the icons of minimised windows.
-    void arrange(int code);
-    void fillWindowList(QMenu *windowMenu);
-
-    void showOptions();
-    void showNewPageDialog(frmNotePad *window);
-    void closeSearchDialogs();
-    QPointer<QDialog> searchDialog; // the open Find or Replace dialog, if any
+    // The Window menu's arrangements.
+    void cascade();
+    void tile();
+    void arrangeIcons(); // lines up the icons of minimised windows
 
     // Brings the window to the top, restoring it when minimised.
     void bringToTop();
@@ -62,20 +59,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void createActions();
     void createToolbar();
     void prepareForBrowserPanes();
     void restorePlacement();
     void savePlacement();
     void updateMenus();
+    void onDocumentClosed();
     void onOpenTick();
     void onFlashTick();
 
     Program &m_program;
+    ActionSet *m_actions = nullptr;
     QMdiArea *m_area = nullptr;
     QToolBar *m_toolbar = nullptr;
-    QVector<QAction *> m_buttons; // index 0 is button 1
-    QList<QMenu *> m_ownMenus;
-    RecentFileItems *m_recentFiles = nullptr;
-    bool m_opening = false; // an OpenDocument from tmrOpen is still running
+    QHash<int, QPointer<frmNotePad>> m_editors; // the editor window of each slot
+    bool m_opening = false;                     // an OpenDocument from tmrOpen is still running
 };

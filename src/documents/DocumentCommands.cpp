@@ -1,13 +1,16 @@
 #include "documents/DocumentCommands.h"
 
-#include "app/Program.h"
-#include "app/SettingsStore.h"
-#include "app/frmMDI.h"
-#include "documents/LineBreaks.h"
-#include "documents/RecentFiles.h"
-#include "editor/TaggedTimer.h"
+#include "core/DocumentName.h"
+#include "core/LineBreaks.h"
+#include "core/PreviewPlan.h"
+#include "core/RecentFileList.h"
+#include "core/SettingsStore.h"
+#include "editor/EditorHost.h"
+#include "editor/Program.h"
 #include "editor/TextBox.h"
+#include "editor/frmBrowser.h"
 #include "editor/frmNotePad.h"
+#include "markup/frmPgProp.h"
 #include "platform/Folders.h"
 #include "platform/Prompter.h"
 #include "platform/SafeWrite.h"
@@ -21,7 +24,7 @@ namespace
 {
 frmNotePad *activeWindow(Program &program)
 {
-    return program.mdi ? program.mdi->activeEditor() : nullptr;
+    return program.host ? program.host->activeEditor() : nullptr;
 }
 
 // The hourglass for the length of a scope.
@@ -33,47 +36,52 @@ struct BusyCursor {
 // Only a document with a real path has a preview file beside it; "Untitled:3.tmp" names none.
 void deleteOldPreview(const QString &caption)
 {
-    if (caption.contains(QLatin1Char('.')) && QDir::isAbsolutePath(caption))
+    if (CaptionHasPath(caption) && QDir::isAbsolutePath(caption))
         QFile::remove(caption + QStringLiteral(".tmp"));
 }
 
 frmNotePad *newWindow(Program &program, int &slot)
 {
-    slot = program.documents.AllocateDocumentSlot();
-    if (slot == 0 || !program.mdi)
+    if (!program.host)
         return nullptr;
-    frmNotePad *w = program.mdi->createEditorWindow(slot);
+    slot = program.documents.AllocateDocumentSlot();
+    if (slot == 0)
+        return nullptr;
+    frmNotePad *w = program.host->createEditor(slot);
     w->setTag(QString::number(slot));
     return w;
 }
+
+void addRecentFile(Program &program, const QString &path)
+{
+    RecentFileList(program.settings).add(path);
+    RefreshRecentFileMenus(program);
+}
 } // namespace
 
-QString PreviewFilePath(const QString &caption, const QString &tag)
+void RefreshRecentFileMenus(Program &program)
 {
-    if (caption.contains(QLatin1Char('.')))
-        return caption + QStringLiteral(".tmp");
-    return Folders::tempFolder() + QStringLiteral("/temp") + tag + QStringLiteral(".htm.tmp");
+    if (program.host)
+        program.host->refreshActions();
 }
 
-void NewDocument(Program &program)
+frmNotePad *NewDocument(Program &program)
 {
     int slot = 0;
     frmNotePad *w = newWindow(program, slot);
     if (!w)
-        return;
-    w->setCaption(QStringLiteral("Untitled:%1").arg(slot));
+        return nullptr;
+    w->setCaption(UntitledCaption(slot));
     w->showMaximized();
     w->Text1->setFocus();
-    program.mdi->enableDocumentButtons(true);
     RefreshRecentFileMenus(program);
-    program.mdi->showNewPageDialog(w);
+    frmPgProp::showModal(program, w);
+    return w;
 }
 
 void ShowOpenDialog(Program &program)
 {
-    if (!program.mdi)
-        return;
-    const auto chosen = program.mdi->CMDialog1.showOpen(program.prompter);
+    const auto chosen = program.CMDialog1.showOpen(program.prompter);
     if (!chosen)
         return;
     const QFileInfo info(*chosen);
@@ -82,14 +90,15 @@ void ShowOpenDialog(Program &program)
         OpenDocument(program, *chosen);
     else
         program.prompter.message(QStringLiteral("The file is too large to open."), Buttons::OK, Icon::None);
-    program.mdi->enableDocumentButtons(true);
 }
 
 void OpenDocument(Program &program, const QString &path)
 {
-    for (frmNotePad *w : program.documents.openWindows()) {
+    if (!program.host)
+        return;
+    for (frmNotePad *w : program.host->editors()) {
         if (w->caption() == path) {
-            program.mdi->activateEditor(w);
+            program.host->activateEditor(w);
             return;
         }
     }
@@ -99,7 +108,8 @@ void OpenDocument(Program &program, const QString &path)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         program.prompter.message(QStringLiteral("Can't open file: ") + path, Buttons::OK, Icon::None);
-        RemoveRecentFile(program, path);
+        RecentFileList(program.settings).remove(path);
+        RefreshRecentFileMenus(program);
         return;
     }
 
@@ -112,12 +122,11 @@ void OpenDocument(Program &program, const QString &path)
     w->Text1->setAllBytes(LineBreaks::FromFile(file.readAll()));
     file.close();
     w->Text1->emptyUndoBuffer();
-    program.documents.state(slot).IsModified = false;
+    program.documents.setModified(slot, false);
     w->showMaximized();
-    program.mdi->activateEditor(w);
-    program.mdi->CMDialog1.initDir = Folders::folderOf(path);
-    program.mdi->enableDocumentButtons(true);
-    AddRecentFile(program, path);
+    program.host->activateEditor(w);
+    program.CMDialog1.initDir = Folders::folderOf(path);
+    addRecentFile(program, path);
 }
 
 void OpenDroppedFiles(Program &program, const QList<QUrl> &files)
@@ -138,7 +147,7 @@ void SaveDocument(Program &program)
     } else {
         SaveDocumentAs(program);
     }
-    a->tmrUpdate->Tag = QStringLiteral("1");
+    a->navigateNextUpdate();
 }
 
 void SaveDocumentAs(Program &program)
@@ -161,7 +170,7 @@ void SaveDocumentAs(Program &program)
             return;
         if (answer == Answer::No)
             continue;
-        for (frmNotePad *other : program.documents.openWindows()) {
+        for (frmNotePad *other : program.host->editors()) {
             if (other->caption() == target) {
                 program.prompter.message(QStringLiteral("The file you want to replace is currently open.\r\n"
                                                         "Please close the file and try again."),
@@ -173,17 +182,13 @@ void SaveDocumentAs(Program &program)
     }
     deleteOldPreview(a->caption());
     WriteDocument(program, target);
-    a->tmrUpdate->Tag = QStringLiteral("1");
-    a->tmrUpdate->setInterval(200);
-    a->tmrUpdate->setEnabled(program.settings.previewEnabled());
+    a->restartPreview(program.settings.previewEnabled());
     a->Text1->emptyUndoBuffer();
 }
 
 QString ShowSaveDialog(Program &program, const QString &proposedName)
 {
-    if (!program.mdi)
-        return QString();
-    CommonDialog &dialog = program.mdi->CMDialog1;
+    CommonDialog &dialog = program.CMDialog1;
     dialog.initDir = Folders::folderOf(proposedName);
     dialog.fileName = Folders::fileNameOf(proposedName);
     return dialog.showSave(program.prompter).value_or(QString());
@@ -204,18 +209,42 @@ bool WriteDocument(Program &program, const QString &path)
         return false;
     }
     a->setCaption(path);
-    program.documents.state(a->slot()).IsModified = false;
-    program.mdi->CMDialog1.initDir = Folders::folderOf(path);
-    AddRecentFile(program, path);
+    program.documents.setModified(a->slot(), false);
+    program.CMDialog1.initDir = Folders::folderOf(path);
+    addRecentFile(program, path);
     return true;
+}
+
+void ViewPage(Program &program)
+{
+    frmNotePad *a = activeWindow(program);
+    if (!a)
+        return;
+    if (program.documents.state(a->slot()).IsModified) {
+        const Answer answer = program.prompter.message(
+            QStringLiteral("Before you can view this page, the file must be saved.\r\nSave file now?"), Buttons::YesNo,
+            Icon::Question);
+        if (answer != Answer::Yes)
+            return;
+        SaveDocument(program);
+        if (program.documents.state(a->slot()).IsModified)
+            return;
+    }
+    // An address made from the path, so that blanks, "#" and "%" in it name the file.
+    program.ViewPageURL =
+        a->hasPath() ? QUrl::fromLocalFile(a->caption()).toString() : QStringLiteral("file://") + a->caption();
+    program.ViewPageOpen = true;
+    auto *window = new frmBrowser(program);
+    window->showMaximized();
+    window->exec();
 }
 
 bool CloseRequest(Program &program, frmNotePad *window)
 {
     if (!program.documents.state(window->slot()).IsModified)
         return true;
-    if (program.mdi)
-        program.mdi->activateEditor(window);
+    if (program.host)
+        program.host->activateEditor(window);
     const Answer answer =
         program.prompter.message(QStringLiteral("The text in [") + window->caption() +
                                      QStringLiteral("] has changed.\r\nDo you want to save the changes?"),
@@ -232,13 +261,8 @@ bool CloseRequest(Program &program, frmNotePad *window)
 
 void DocumentClosed(Program &program, int slot, const QString &caption)
 {
-    program.documents.state(slot).IsClosed = true;
-    if (!program.documents.AnyDocumentOpen() && program.mdi) {
-        program.mdi->enableDocumentButtons(false);
-        program.mdi->closeSearchDialogs();
-        RefreshRecentFileMenus(program);
-    }
-    if (caption.contains(QLatin1Char('.')))
+    program.documents.markClosed(slot);
+    if (CaptionHasPath(caption))
         deleteOldPreview(caption);
     else
         QFile::remove(PreviewFilePath(caption, QString::number(slot)));

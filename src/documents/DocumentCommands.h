@@ -1,6 +1,7 @@
 // The life of documents: File New, opening (dialog, command line, hand-off, drops, recent files),
-// saving and the closing steps of an editor window. Every command acts on the main window's
-// active editor window unless it is handed one.
+// saving, View Page's save-first question, and the closing steps of an editor window. Every
+// command acts on the main window's active editor window unless it is handed one. The recent-file
+// menus are RecentFileItems; the list itself is RecentFileList (core/).
 #pragma once
 
 #include <QList>
@@ -13,7 +14,9 @@ class frmNotePad;
 // The Open command refuses files of this many bytes or more.
 constexpr qint64 OpenSizeLimit = 65001;
 
-void NewDocument(Program &program);
+// File New: a new untitled document, then the New Page dialog over it. The new window, or none
+// when no slot is left.
+frmNotePad *NewDocument(Program &program);
 void ShowOpenDialog(Program &program);
 void OpenDocument(Program &program, const QString &path);
 void OpenDroppedFiles(Program &program, const QList<QUrl> &files);
@@ -25,11 +28,13 @@ QString ShowSaveDialog(Program &program, const QString &proposedName);
 // Writes the active document to path; true when every byte reached the file.
 bool WriteDocument(Program &program, const QString &path);
 
+// Tools View Page: asks to save a changed document first, then shows its file modally.
+void ViewPage(Program &program);
+
 // The close request of an editor window: false refuses the close.
 bool CloseRequest(Program &program, frmNotePad *window);
 // The steps after an editor window has closed.
 void DocumentClosed(Program &program, int slot, const QString &caption);
 
-// The file a document's preview is written to: beside a document with a path, in the temporary
-// folder for an untitled one.
-QString PreviewFilePath(const QString &caption, const QString &tag);
+// The recent-file menus show the stored list again (after it changed).
+void RefreshRecentFileMenus(Program &program);

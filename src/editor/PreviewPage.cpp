@@ -1,5 +1,6 @@
 #include "editor/PreviewPage.h"
 
+#include "core/PreviewPlan.h"
 #include "platform/Folders.h"
 
 #include <QBuffer>
@@ -97,11 +98,6 @@ QString PreviewFileOf(const QUrl &url)
     local.setFragment(QString());
     const QString path = local.toLocalFile();
     return path.endsWith(QLatin1String(".tmp")) ? path : QString();
-}
-
-QString PreviewHeader(const QString &previewFilePath)
-{
-    return QStringLiteral("<!--Temporary File [") + previewFilePath + QStringLiteral("] created by Tagsmith-->");
 }
 
 namespace

@@ -17,8 +17,6 @@ void InstallPreviewHandlers();
 // The preview file's address, and the file an address names (empty when it names none).
 QUrl PreviewUrl(const QString &previewFilePath);
 QString PreviewFileOf(const QUrl &url);
-// The header line every preview file starts with.
-QString PreviewHeader(const QString &previewFilePath);
 
 // Waits, a few seconds at most, until the view's page has finished loading. The engine crashes
 // when a page is destroyed while it is still starting a load; windows call this as they close,

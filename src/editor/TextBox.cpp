@@ -1,6 +1,6 @@
 #include "editor/TextBox.h"
 
-#include "documents/LineBreaks.h"
+#include "core/LineBreaks.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>

@@ -1,28 +1,18 @@
 #include "editor/frmNotePad.h"
 
-#include "app/SettingsStore.h"
-#include "app/frmAbout.h"
-#include "app/frmMDI.h"
-#include "documents/DocumentCommands.h"
-#include "documents/RecentFiles.h"
-#include "editor/EditCommands.h"
-#include "editor/EditorLayout.h"
+#include "core/EditorLayout.h"
+#include "core/GoToLine.h"
+#include "core/PreviewPlan.h"
+#include "core/SettingsStore.h"
+#include "editor/EditorHost.h"
 #include "editor/EditorStatusBar.h"
-#include "editor/GoToLine.h"
 #include "editor/PreviewPage.h"
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
-#include "editor/ViewPage.h"
-#include "markup/Insertion.h"
-#include "markup/JspMenu.h"
-#include "markup/frmApplet.h"
-#include "markup/frmColor.h"
-#include "markup/frmSound.h"
-#include "markup/frmTable.h"
+#include "editor/frmBrowser.h"
 #include "platform/Prompter.h"
-#include "search/FindNext.h"
-#include "search/SearchDialog.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -39,8 +29,8 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Untitled"));
     setAcceptDrops(true);
-    if (program.mdi)
-        setWindowIcon(program.mdi->windowIcon());
+    if (program.host && program.host->dialogParent())
+        setWindowIcon(program.host->dialogParent()->windowIcon());
 
     // The client holds the panes at places of their own; the status bar sits along its bottom.
     m_client = new QWidget(this);
@@ -60,12 +50,10 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
 
     tmrUpdate = new TaggedTimer(this);
     tmrUpdate->setObjectName(QStringLiteral("tmrUpdate"));
-    tmrUpdate->setInterval(200);
+    tmrUpdate->setInterval(PreviewPlan::FirstInterval);
     tmrLine = new TaggedTimer(this);
     tmrLine->setObjectName(QStringLiteral("tmrLine"));
     tmrLine->setInterval(10);
-
-    createMenus();
 
     connect(Text1, &QsciScintilla::textChanged, this, &frmNotePad::onTextChanged);
     // The line panel follows the caret from the first key press or click on. Rather than poll for
@@ -93,10 +81,9 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     connect(tmrUpdate, &QTimer::timeout, this, &frmNotePad::UpdatePreview);
     connect(StatusBar, &EditorStatusBar::panelDoubleClicked, this, &frmNotePad::goToLine);
 
-    auto openDropped = [this](const QList<QUrl> &files) { OpenDroppedFiles(m_program, files); };
-    connect(Text1, &TextBox::filesDropped, this, openDropped);
-    connect(this, &frmNotePad::filesDropped, this, openDropped);
-    connect(StatusBar, &EditorStatusBar::filesDropped, this, openDropped);
+    // Files dropped on the text box or the status bar are opened, as those dropped on the window.
+    connect(Text1, &TextBox::filesDropped, this, &frmNotePad::filesDropped);
+    connect(StatusBar, &EditorStatusBar::filesDropped, this, &frmNotePad::filesDropped);
 
     // Load: the next preview update navigates; the preview runs unless the mode is "None".
     tmrUpdate->Tag = QStringLiteral("1");
@@ -113,121 +100,53 @@ frmNotePad::~frmNotePad()
     browser = nullptr;
 }
 
+namespace
+{
+// Every item of the menus and of their submenus, in menu order.
+QList<QAction *> menuItems(const QList<QMenu *> &menus)
+{
+    QList<QAction *> items;
+    QList<QMenu *> pending = menus;
+    while (!pending.isEmpty()) {
+        for (QAction *a : pending.takeFirst()->actions()) {
+            items.append(a);
+            if (a->menu())
+                pending.append(a->menu());
+        }
+    }
+    return items;
+}
+} // namespace
+
+void frmNotePad::setMenus(const QList<QMenu *> &menus)
+{
+    m_menus = menus;
+    // The menus' own keys are theirs; QScintilla must not take them for its commands.
+    QList<QKeySequence> keys;
+    for (QAction *a : menuItems(menus))
+        if (!a->shortcut().isEmpty())
+            keys.append(a->shortcut());
+    Text1->releaseKeys(keys);
+}
+
 QAction *frmNotePad::action(const QString &objectName) const
 {
-    for (QMenu *menu : m_menus)
-        for (QAction *a : menu->findChildren<QAction *>(objectName))
+    for (QAction *a : menuItems(m_menus))
+        if (a->objectName() == objectName)
             return a;
     return nullptr;
 }
 
-void frmNotePad::createMenus()
+void frmNotePad::navigateNextUpdate()
 {
-    QList<QKeySequence> ownKeys;
-    auto addItem = [&](QMenu *menu, const char *name, const QString &caption, const QKeySequence &key, auto &&command) {
-        QAction *a = new QAction(caption, menu);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        if (!key.isEmpty())
-            ownKeys.append(key);
-        connect(a, &QAction::triggered, this, command);
-        menu->addAction(a);
-        return a;
-    };
-    auto newMenu = [&](const char *name, const QString &caption) {
-        QMenu *menu = new QMenu(caption, this);
-        menu->setObjectName(QLatin1String(name));
-        m_menus.append(menu);
-        return menu;
-    };
-    Program &p = m_program;
+    tmrUpdate->Tag = QStringLiteral("1");
+}
 
-    QMenu *file = newMenu("mnuFile", QStringLiteral("&File"));
-    addItem(file, "mnuFileNew", QStringLiteral("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N),
-            [&p] { NewDocument(p); });
-    addItem(file, "mnuFileOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-            [&p] { ShowOpenDialog(p); });
-    addItem(file, "mnuFileClose", QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { close(); });
-    addItem(file, "mnuFileSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
-            [&p] { SaveDocument(p); });
-    addItem(file, "mnuFileSaveAs", QStringLiteral("Save &As..."), QKeySequence(), [&p] { SaveDocumentAs(p); });
-    file->addSeparator();
-    addItem(file, "mnuFileAbout", QStringLiteral("&About Tagsmith..."), QKeySequence(),
-            [this] { frmAbout::showModal(this); });
-    file->addSeparator();
-    addItem(file, "mnuFileExit", QStringLiteral("E&xit"), QKeySequence(), [&p] {
-        if (p.mdi)
-            p.mdi->close();
-    });
-    m_recentFiles = new RecentFileItems(file, [&p](const QString &path) { OpenDocument(p, path); });
-
-    m_editMenu = newMenu("mnuEdit", QStringLiteral("&Edit"));
-    QAction *undo = nullptr;
-    addItem(m_editMenu, "mnuEditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
-            [this] { Cut(Text1); });
-    addItem(m_editMenu, "mnuEditCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
-            [this] { Copy(Text1); });
-    addItem(m_editMenu, "mnuEditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
-            [this] { Paste(Text1); });
-    m_editMenu->addSeparator();
-    undo = addItem(m_editMenu, "mnuEditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-                   [this] { Undo(Text1); });
-    m_editMenu->addSeparator();
-    addItem(m_editMenu, "mnuSearchFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-            [&p] { ShowSearchDialog(p, SearchDialogKind::Find); });
-    addItem(m_editMenu, "mnuSearchFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3),
-            [&p] { FindNextCommand(p); });
-    addItem(m_editMenu, "mnuSearchReplace", QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_R),
-            [&p] { ShowSearchDialog(p, SearchDialogKind::Replace); });
-    m_editMenu->addSeparator();
-    addItem(m_editMenu, "mnuEditSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A),
-            [this] { SelectAll(Text1); });
-    // Undo is enabled exactly when there is something to undo, checked as the menu opens.
-    connect(m_editMenu, &QMenu::aboutToShow, this, [this, undo] { undo->setEnabled(Text1->canUndo()); });
-    connect(m_editMenu, &QMenu::aboutToHide, this, [undo] { undo->setEnabled(true); });
-
-    QMenu *html = newMenu("mnuInsert", QStringLiteral("&HTML"));
-    addItem(html, "mnuInsertLink", QStringLiteral("&Hyperlink"), QKeySequence(Qt::CTRL | Qt::Key_H),
-            [&p] { InsertHyperlink(p); });
-    addItem(html, "mnuInsertImage", QStringLiteral("&Image"), QKeySequence(Qt::CTRL | Qt::Key_I),
-            [&p] { InsertImage(p); });
-    addItem(html, "mnuInsertTable", QStringLiteral("&Table..."), QKeySequence(), [&p] { frmTable::showModal(p); });
-    addItem(html, "mnuInsertSound", QStringLiteral("&Sound..."), QKeySequence(), [&p] { frmSound::showModal(p); });
-    addItem(html, "mnuInsertColor", QStringLiteral("&Color..."), QKeySequence(), [&p] { InsertColor(p); });
-    addItem(html, "mnuInsertSSI", QStringLiteral("S&erver-Side Include"), QKeySequence(),
-            [this] { InsertServerSideInclude(Text1, m_program.settings); });
-    addItem(html, "mnuInsertApplet", QStringLiteral("&Java Applet..."), QKeySequence(),
-            [&p] { frmApplet::showModal(p); });
-
-    BuildJspMenu(newMenu("mnuJSP", QStringLiteral("&JSP")), Text1, ownKeys);
-
-    QMenu *tools = newMenu("mnuTools", QStringLiteral("&Tools"));
-    addItem(tools, "mnuToolsViewPage", QStringLiteral("&View Page..."), QKeySequence(), [&p] { ViewPage(p); });
-    addItem(tools, "mnuToolsOptions", QStringLiteral("&Options..."), QKeySequence(), [&p] {
-        if (p.mdi)
-            p.mdi->showOptions();
-    });
-
-    m_windowMenu = newMenu("mnuWindow", QStringLiteral("&Window"));
-    addItem(m_windowMenu, "mnuWindowCascade", QStringLiteral("&Cascade"), QKeySequence(), [&p] {
-        if (p.mdi)
-            p.mdi->arrange(0);
-    });
-    addItem(m_windowMenu, "mnuWindowTile", QStringLiteral("&Tile"), QKeySequence(), [&p] {
-        if (p.mdi)
-            p.mdi->arrange(1);
-    });
-    addItem(m_windowMenu, "mnuWindowArrange", QStringLiteral("&Arrange Icons"), QKeySequence(), [&p] {
-        if (p.mdi)
-            p.mdi->arrange(3);
-    });
-    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
-        if (m_program.mdi)
-            m_program.mdi->fillWindowList(m_windowMenu);
-    });
-
-    // The menus' own keys are theirs; QScintilla must not take them for its commands.
-    Text1->releaseKeys(ownKeys);
+void frmNotePad::restartPreview(bool enabled)
+{
+    tmrUpdate->Tag = QStringLiteral("1");
+    tmrUpdate->setInterval(PreviewPlan::FirstInterval);
+    tmrUpdate->setEnabled(enabled);
 }
 
 void frmNotePad::layoutPanes()
@@ -258,14 +177,14 @@ void frmNotePad::UpdatePreview()
 {
     const bool navigate = tmrUpdate->Tag.toInt() == 1;
     if (navigate)
-        tmrUpdate->setInterval(2000);
+        tmrUpdate->setInterval(PreviewPlan::LaterInterval);
     const QString previewFile = PreviewFilePath(caption(), Tag());
     const QString header = PreviewHeader(previewFile);
     {
         // A preview file that cannot be written is not reported; the browser shows what is there.
         QFile file(previewFile);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(header.toLatin1() + "\r\n" + Text1->bytes() + "\r\n");
+            file.write(PreviewFileBytes(header, Text1->bytes()));
     }
     if (navigate)
         tmrUpdate->Tag = QStringLiteral("0");
@@ -282,9 +201,11 @@ void frmNotePad::UpdatePreview()
             if (!self || self->m_destroying)
                 return;
             const QVariantList values = result.toList();
-            const bool shown = values.value(0).toString() == header;
+            const bool renavigate = PreviewPlan::Navigates(navigate, values.value(0).toString(), header);
             const QPointF scroll(values.value(1).toDouble(), values.value(2).toDouble());
-            self->showPreview(navigate || !shown, previewFile, shown ? std::optional<QPointF>(scroll) : std::nullopt);
+            // The scroll position counts only while the page is still this preview.
+            const bool shown = values.value(0).toString() == header;
+            self->showPreview(renavigate, previewFile, shown ? std::optional<QPointF>(scroll) : std::nullopt);
         });
     }
     tmrUpdate->setEnabled(false);
@@ -319,7 +240,7 @@ void frmNotePad::restorePreviewScroll(bool ok)
 
 void frmNotePad::onTextChanged()
 {
-    m_program.documents.state(slot()).IsModified = true;
+    m_program.documents.setModified(slot(), true);
     CloseViewPage(m_program);
     // Enabling a counting timer changes nothing, so the settings file is read only when the count
     // would start: once per update while typing, not on every keystroke.
@@ -342,7 +263,7 @@ void frmNotePad::goToLine(int panel)
 
 void frmNotePad::closeEvent(QCloseEvent *event)
 {
-    if (!m_closeApproved && !CloseRequest(m_program, this)) {
+    if (!m_closeApproved && m_program.host && !m_program.host->closeRequest(this)) {
         event->ignore();
         return;
     }
@@ -352,8 +273,8 @@ void frmNotePad::closeEvent(QCloseEvent *event)
     tmrLine->stop();
     SettlePage(browser);
     QMdiSubWindow::closeEvent(event);
-    if (event->isAccepted())
-        DocumentClosed(m_program, slot(), caption());
+    if (event->isAccepted() && m_program.host)
+        m_program.host->editorClosed(this);
 }
 
 void frmNotePad::focusInEvent(QFocusEvent *event)

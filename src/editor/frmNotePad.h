@@ -1,9 +1,10 @@
 // The editor window of one document: the text box Text1 and, beside or below it, the preview
 // browser; its status bar, its two timers, and the menu bar the main window shows while it is active.
-// Document commands live in documents/, markup in markup/, search in search/: this window calls them.
+// The commands in its menus are the main window's actions (app/ActionSet), which act on the active
+// editor window; this window knows none of them.
 #pragma once
 
-#include "app/Program.h"
+#include "editor/Program.h"
 
 #include <QList>
 #include <QMdiSubWindow>
@@ -17,7 +18,6 @@ class EditorStatusBar;
 class QMenu;
 class QAction;
 class QWebEngineView;
-class RecentFileItems;
 
 class frmNotePad : public QMdiSubWindow
 {
@@ -45,7 +45,8 @@ public:
 
     // The menus the main window shows while this window is active, in menu-bar order.
     const QList<QMenu *> &menus() const { return m_menus; }
-    RecentFileItems *recentFiles() const { return m_recentFiles; }
+    void setMenus(const QList<QMenu *> &menus);
+    // An item of those menus or their submenus by object name, or none.
     QAction *action(const QString &objectName) const;
 
     // Places the text box and the preview for the stored preview mode.
@@ -57,8 +58,14 @@ public:
     void updateLinePanel();
     // The preview update: writes the preview file and shows it in the browser.
     void UpdatePreview();
+    // The next update sends the browser to the preview file afresh (after a save).
+    void navigateNextUpdate();
+    // The preview starts over: the next update comes soon and navigates; enabled unless the
+    // preview is off (after Save As, and the Options dialog's OK).
+    void restartPreview(bool enabled);
 
 Q_SIGNALS:
+    // Files dropped on the window, its text box or its status bar: to be opened as documents.
     void filesDropped(const QList<QUrl> &files);
     // An update has sent the browser to the preview file (navigated) or reloaded it.
     void previewUpdated(bool navigated);
@@ -71,7 +78,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void createMenus();
     void onTextChanged();
     void goToLine(int panel);
     void showPreview(bool navigate, const QString &previewFile, std::optional<QPointF> scroll);
@@ -81,9 +87,6 @@ private:
     QString m_tag;
     QWidget *m_client = nullptr;
     QList<QMenu *> m_menus;
-    QMenu *m_editMenu = nullptr;
-    QMenu *m_windowMenu = nullptr;
-    RecentFileItems *m_recentFiles = nullptr;
     bool m_closeApproved = false;
     // Where the preview was scrolled to, and for which preview file, so updates keep the place.
     QPointF m_previewScroll;

@@ -10,15 +10,6 @@
 
 struct Program;
 
-// The sixteen colour names in the lists' base order.
-const QStringList &BaseColourNames();
-// The items of a list with this first item: "(Default)" gives all sixteen names; "White (Default)"
-// gives the other fifteen. "Custom" always comes last.
-QStringList ColourListItems(const QString &firstItem);
-// What a list in this state adds: nothing while its first item is selected, else its text in
-// lower case whatever the tag case.
-std::optional<QString> ColourContribution(int currentIndex, const QString &firstItem, const QString &text);
-
 // One colour choice list, cbocolor(index) as a Qt object, carrying its attribute prefix.
 class ColourList : public QComboBox
 {
@@ -35,6 +26,3 @@ private:
     Program &m_program;
     QString m_prefix;
 };
-
-// The tip that stands beside the lists.
-QString ColourTip();

@@ -1,9 +1,8 @@
 #include "markup/InsertDialog.h"
 
-#include "app/Program.h"
-#include "app/frmMDI.h"
-#include "editor/frmNotePad.h"
+#include "editor/Program.h"
 #include "markup/Insertion.h"
+#include "markup/TypingRules.h"
 #include "platform/Prompter.h"
 
 #include <QGridLayout>
@@ -14,7 +13,7 @@
 #include <QScreen>
 
 InsertDialog::InsertDialog(Program &program, const char *name, const QString &caption, QWidget *parent)
-    : WizardDialog(parent ? parent : program.mdi), m_program(program)
+    : FixedDialog(parent ? parent : DialogParent(program)), m_program(program)
 {
     setObjectName(QLatin1String(name));
     setWindowTitle(caption);
@@ -75,8 +74,6 @@ void InsertDialog::onOK()
     const std::optional<QString> text = markup();
     if (!text)
         return;
-    frmNotePad *editor = m_program.mdi ? m_program.mdi->activeEditor() : nullptr;
-    if (editor)
-        InsertAtCaret(editor->Text1, *text);
+    InsertAtCaret(ActiveTextBox(m_program), *text);
     accept();
 }

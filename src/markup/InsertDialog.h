@@ -3,7 +3,7 @@
 // Cancel, labelled boxes and number boxes. Each dialog builds its own controls and markup.
 #pragma once
 
-#include "markup/WizardDialog.h"
+#include "platform/FixedDialog.h"
 #include <initializer_list>
 #include <optional>
 
@@ -12,7 +12,7 @@ class QGridLayout;
 class QLineEdit;
 class QPushButton;
 
-class InsertDialog : public WizardDialog
+class InsertDialog : public FixedDialog
 {
     Q_OBJECT
 protected:

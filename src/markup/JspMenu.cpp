@@ -1,6 +1,8 @@
 #include "markup/JspMenu.h"
 
-#include "markup/JspFragments.h"
+#include "core/JspFragments.h"
+#include "editor/TextBox.h"
+#include "markup/Insertion.h"
 
 #include <QAction>
 #include <QHash>
@@ -42,7 +44,7 @@ const JspMenuEntry JspMenuEntries[] = {
 };
 } // namespace
 
-void BuildJspMenu(QMenu *mnuJSP, TextBox *target, QList<QKeySequence> &ownKeys)
+void BuildJspMenu(QMenu *mnuJSP, Program &program)
 {
     QHash<QString, QMenu *> submenus;
     for (const JspMenuEntry &entry : JspMenuEntries) {
@@ -58,12 +60,22 @@ void BuildJspMenu(QMenu *mnuJSP, TextBox *target, QList<QKeySequence> &ownKeys)
         }
         auto *item = new QAction(QString::fromUtf8(entry.caption), parent);
         item->setObjectName(name);
-        if (entry.key != QKeyCombination()) {
+        if (entry.key != QKeyCombination())
             item->setShortcut(entry.key);
-            ownKeys.append(item->shortcut());
-        }
         QObject::connect(item, &QAction::triggered, parent,
-                         [target, fragment] { InsertJspFragment(target, *fragment); });
+                         [&program, fragment] { InsertJspFragment(ActiveTextBox(program), *fragment); });
         parent->addAction(item);
     }
+}
+
+void InsertJspFragment(TextBox *box, const JspFragment &fragment)
+{
+    if (!box)
+        return;
+    const int start = box->selStart();
+    const JspPlacement placed = PlaceJspFragment(fragment, box->selText());
+    InsertAtCaret(box, placed.text);
+    box->setSelStart(start + placed.caret);
+    if (placed.selected > 0)
+        box->setSelLength(placed.selected);
 }

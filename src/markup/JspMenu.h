@@ -1,12 +1,13 @@
-// The JSP menu of an editor window: its items, submenus and shortcuts. Each item inserts its
-// fragment (JspFragments.h) into the text box of the window that owns the menu.
+// The JSP menu: its items, submenus and shortcuts. Each item inserts its fragment (the plain data in
+// core/JspFragments.h) into the text box of the active editor window.
 #pragma once
-
-#include <QKeySequence>
-#include <QList>
 
 class QMenu;
 class TextBox;
+struct JspFragment;
+struct Program;
 
-// Fills the menu; the items' shortcuts are added to ownKeys so the text box leaves them to the menu.
-void BuildJspMenu(QMenu *mnuJSP, TextBox *target, QList<QKeySequence> &ownKeys);
+// Fills the menu with its items and submenus.
+void BuildJspMenu(QMenu *mnuJSP, Program &program);
+// Replaces the box's selection with the fragment and sets the caret or selection it asks for.
+void InsertJspFragment(TextBox *box, const JspFragment &fragment);

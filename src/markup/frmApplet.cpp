@@ -1,7 +1,8 @@
 #include "markup/frmApplet.h"
 
-#include "app/Program.h"
-#include "markup/AppletMarkup.h"
+#include "core/AppletMarkup.h"
+#include "core/SettingsStore.h"
+#include "editor/Program.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,7 +62,7 @@ std::optional<QString> frmApplet::markup()
         txtsource->setFocus();
         return std::nullopt;
     }
-    return AppletLine(m_program.settings,
+    return AppletLine(m_program.settings.tagCase(),
                       {txtsource->text(), txtcodebase->text(), txtArchive->text(), txtmessage->text(), txtwidth->text(),
                        txtheight->text(), txthspace->text(), txtvspace->text(), cboalign->currentText()});
 }

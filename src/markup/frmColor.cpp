@@ -1,9 +1,9 @@
 #include "markup/frmColor.h"
 
-#include "app/Program.h"
-#include "app/frmMDI.h"
-#include "markup/ColourRules.h"
+#include "core/ColourRules.h"
+#include "editor/Program.h"
 #include "markup/Insertion.h"
+#include "markup/TypingRules.h"
 #include "platform/Prompter.h"
 
 #include <QGridLayout>
@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-frmColor::frmColor(Program &program, QWidget *parent) : WizardDialog(parent), m_program(program)
+frmColor::frmColor(Program &program, QWidget *parent) : FixedDialog(parent), m_program(program)
 {
     setObjectName(QStringLiteral("frmColor"));
     setWindowTitle(QStringLiteral("Select Color"));
@@ -158,7 +158,7 @@ void frmColor::onHexChanged()
 void InsertColor(Program &program)
 {
     program.ChosenColor.clear();
-    frmColor dialog(program, program.mdi);
+    frmColor dialog(program, DialogParent(program));
     dialog.exec();
     if (program.ChosenColor.size() == 6)
         InsertAtCaret(ActiveTextBox(program), program.ChosenColor);

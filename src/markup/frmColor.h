@@ -3,7 +3,7 @@
 // program-wide ChosenColor; InsertColor puts that at the caret. The colour lists use it too.
 #pragma once
 
-#include "markup/WizardDialog.h"
+#include "platform/FixedDialog.h"
 
 #include <array>
 
@@ -14,7 +14,7 @@ class QScrollBar;
 class QMenu;
 struct Program;
 
-class frmColor : public WizardDialog
+class frmColor : public FixedDialog
 {
     Q_OBJECT
 public:

@@ -1,12 +1,16 @@
 #include "markup/frmPgProp.h"
 
-#include "app/Program.h"
-#include "app/SettingsStore.h"
+#include "core/ColourRules.h"
+#include "core/NumberBox.h"
+#include "core/PageMarkup.h"
+#include "core/SettingsStore.h"
+#include "editor/Program.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
 #include "markup/ColourList.h"
 #include "markup/Insertion.h"
-#include "markup/PageMarkup.h"
+#include "markup/TypingRules.h"
+#include "platform/CommonDialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -26,7 +30,7 @@ const QString SoundFilter =
 } // namespace
 
 frmPgProp::frmPgProp(Program &program, frmNotePad *document, QWidget *parent)
-    : WizardDialog(parent), m_program(program), m_document(document)
+    : FixedDialog(parent), m_program(program), m_document(document)
 {
     setObjectName(QStringLiteral("frmPgProp"));
     setWindowTitle(QStringLiteral("New Page"));
@@ -167,7 +171,7 @@ void frmPgProp::insert()
         TextBox *box = m_document->Text1;
         box->setSelStart(0);
         box->setSelLength(box->textLength());
-        box->replaceSelection(PageMarkup(values(), m_program.settings));
+        box->replaceSelection(PageMarkup(values(), m_program.settings.tagCase()));
         // Counted in the box, where characters beyond Latin-1 have become references.
         box->setSelStart(box->textLength() - PageCaretFromEnd);
     }

@@ -3,7 +3,7 @@
 // empty line inside the body.
 #pragma once
 
-#include "markup/WizardDialog.h"
+#include "platform/FixedDialog.h"
 
 #include <QList>
 
@@ -15,7 +15,7 @@ class frmNotePad;
 struct PageValues;
 struct Program;
 
-class frmPgProp : public WizardDialog
+class frmPgProp : public FixedDialog
 {
     Q_OBJECT
 public:

@@ -1,8 +1,10 @@
 #include "markup/frmSound.h"
 
-#include "app/Program.h"
+#include "core/SettingsStore.h"
+#include "core/SoundMarkup.h"
+#include "editor/Program.h"
 #include "markup/Insertion.h"
-#include "markup/SoundMarkup.h"
+#include "platform/CommonDialog.h"
 #include "platform/Prompter.h"
 
 #include <QApplication>
@@ -76,5 +78,6 @@ std::optional<QString> frmSound::markup()
         warn(QStringLiteral("The \"Sound File\" field is empty.\r\nPlease enter a filename and try again."));
         return std::nullopt;
     }
-    return EmbedLine(m_program.settings, {txtSRC->text(), txtLoop->text(), chkloop->isChecked(), chkauto->isChecked()});
+    return EmbedLine(m_program.settings.tagCase(),
+                     {txtSRC->text(), txtLoop->text(), chkloop->isChecked(), chkauto->isChecked()});
 }

@@ -1,10 +1,14 @@
 #include "markup/frmTable.h"
 
-#include "app/Program.h"
-#include "app/frmMDI.h"
+#include "core/ColourRules.h"
+#include "core/NumberBox.h"
+#include "core/SettingsStore.h"
+#include "core/TableMarkup.h"
+#include "editor/Program.h"
 #include "markup/ColourList.h"
 #include "markup/Insertion.h"
-#include "markup/TableMarkup.h"
+#include "markup/TypingRules.h"
+#include "platform/CommonDialog.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -23,7 +27,7 @@ constexpr int ExpandedHeight = 345;
 const QString Advanced = QStringLiteral("Advanced >>");
 } // namespace
 
-frmTable::frmTable(Program &program, QWidget *parent) : WizardDialog(parent), m_program(program)
+frmTable::frmTable(Program &program, QWidget *parent) : FixedDialog(parent), m_program(program)
 {
     setObjectName(QStringLiteral("frmTable"));
     setWindowTitle(QStringLiteral("Insert Table"));
@@ -149,12 +153,12 @@ TableValues frmTable::values() const
 
 void frmTable::insert()
 {
-    InsertAtCaret(ActiveTextBox(m_program), TableMarkup(values(), m_program.settings));
+    InsertAtCaret(ActiveTextBox(m_program), TableMarkup(values(), m_program.settings.tagCase()));
     accept();
 }
 
 void frmTable::showModal(Program &program)
 {
-    frmTable dialog(program, program.mdi);
+    frmTable dialog(program, DialogParent(program));
     dialog.exec();
 }

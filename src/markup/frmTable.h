@@ -3,7 +3,7 @@
 // active editor window.
 #pragma once
 
-#include "markup/WizardDialog.h"
+#include "platform/FixedDialog.h"
 
 #include <QList>
 
@@ -14,7 +14,7 @@ class QPushButton;
 struct Program;
 struct TableValues;
 
-class frmTable : public WizardDialog
+class frmTable : public FixedDialog
 {
     Q_OBJECT
 public:

@@ -1,9 +1,8 @@
 #include "options/frmOptions.h"
 
-#include "app/Program.h"
-#include "app/SettingsStore.h"
-#include "app/frmMDI.h"
-#include "editor/TaggedTimer.h"
+#include "core/SettingsStore.h"
+#include "editor/EditorHost.h"
+#include "editor/Program.h"
 #include "editor/frmNotePad.h"
 
 #include <QDir>
@@ -71,7 +70,7 @@ QLabel *layoutPicture(int mode, QWidget *parent)
 }
 } // namespace
 
-frmOptions::frmOptions(Program &program, QWidget *parent) : WizardDialog(parent), m_program(program)
+frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent), m_program(program)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
@@ -188,10 +187,8 @@ void frmOptions::onOK()
             mode = i;
     if (mode >= 0)
         s.StoreSetting(Key::Settings, Key::SplitScreen, QString::number(mode));
-    if (frmNotePad *active = m_program.mdi ? m_program.mdi->activeEditor() : nullptr) {
-        active->tmrUpdate->Tag = QStringLiteral("1");
-        active->tmrUpdate->setInterval(200);
-        active->tmrUpdate->setEnabled(mode != 0);
+    if (frmNotePad *active = m_program.host ? m_program.host->activeEditor() : nullptr) {
+        active->restartPreview(mode != 0);
     }
     accept();
 }

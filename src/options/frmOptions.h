@@ -2,7 +2,7 @@
 // kept in the settings store. OK stores the three and restarts the active window's preview.
 #pragma once
 
-#include "markup/WizardDialog.h"
+#include "platform/FixedDialog.h"
 
 struct Program;
 class QLineEdit;
@@ -11,7 +11,7 @@ class QTreeView;
 class QRadioButton;
 class QFileSystemModel;
 
-class frmOptions : public WizardDialog
+class frmOptions : public FixedDialog
 {
     Q_OBJECT
 public:

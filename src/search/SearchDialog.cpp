@@ -1,10 +1,10 @@
 #include "search/SearchDialog.h"
 
-#include "app/Program.h"
-#include "app/frmMDI.h"
+#include "editor/EditorHost.h"
+#include "editor/Program.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
-#include "search/FindNext.h"
+#include "search/SearchCommands.h"
 #include "search/frmFind.h"
 #include "search/frmReplace.h"
 
@@ -17,14 +17,14 @@
 
 void ShowSearchDialog(Program &program, SearchDialogKind kind)
 {
-    frmMDI *mdi = program.mdi;
-    if (!mdi)
+    if (!program.host)
         return;
-    frmNotePad *window = mdi->activeEditor();
+    QWidget *owner = program.host->dialogParent();
+    frmNotePad *window = program.host->activeEditor();
     const QString selected = window ? window->Text1->selText() : QString();
 
     // A dialog that is closing (hidden, its deletion pending) does not count as open.
-    auto *dialog = qobject_cast<SearchDialog *>(mdi->searchDialog.data());
+    auto *dialog = qobject_cast<SearchDialog *>(program.searchDialog.data());
     if (dialog && (dialog->kind() != kind || !dialog->isVisible())) {
         if (dialog->isVisible())
             dialog->close();
@@ -32,10 +32,10 @@ void ShowSearchDialog(Program &program, SearchDialogKind kind)
     }
     if (!dialog) {
         if (kind == SearchDialogKind::Find)
-            dialog = new frmFind(program, mdi);
+            dialog = new frmFind(program, owner);
         else
-            dialog = new frmReplace(program, mdi);
-        mdi->searchDialog = dialog;
+            dialog = new frmReplace(program, owner);
+        program.searchDialog = dialog;
     }
 
     dialog->txtquery->setText(selected.isEmpty() ? program.search.FindText : selected);

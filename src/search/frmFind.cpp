@@ -1,6 +1,6 @@
 #include "search/frmFind.h"
 
-#include "app/Program.h"
+#include "editor/Program.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "search/frmReplace.h"
 
-#include "app/Program.h"
-#include "app/frmMDI.h"
+#include "editor/EditorHost.h"
+#include "editor/Program.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
-#include "search/FindNext.h"
+#include "search/SearchCommands.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -37,7 +37,7 @@ void frmReplace::replace()
         findNext();
         return;
     }
-    frmNotePad *window = m_program.mdi ? m_program.mdi->activeEditor() : nullptr;
+    frmNotePad *window = m_program.host ? m_program.host->activeEditor() : nullptr;
     if (window)
         window->Text1->replaceSelection(txtReplace->text());
     FindNext(m_program);

@@ -1,6 +1,6 @@
 // One running instance per user: real starts of the built program, meeting through the store.
-#include "app/SingleInstance.h"
-#include "app/SettingsStore.h"
+#include "core/SingleInstance.h"
+#include "core/SettingsStore.h"
 #include "support/Within.h"
 
 #include <gtest/gtest.h>

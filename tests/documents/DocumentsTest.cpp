@@ -2,7 +2,7 @@
 #include "support/ProgramFixture.h"
 
 #include "documents/DocumentCommands.h"
-#include "documents/RecentFiles.h"
+#include "documents/RecentFileItems.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0"));
+        withoutPreview();
         mainWindow();
         cancelNewPageDialogs();
     }
@@ -38,10 +38,10 @@ protected:
             paths.append(e.second);
         return paths;
     }
-    QStringList captions() const
+    QStringList captions()
     {
         QStringList result;
-        for (frmNotePad *w : program->documents.openWindows())
+        for (frmNotePad *w : editors())
             result.append(w->caption());
         return result;
     }
@@ -69,10 +69,10 @@ TEST_F(Documents, FileNewNumbersUntitledWindowsAndEnablesTheToolbar)
     // The editor's menus stand in the menu bar while it is active.
     EXPECT_EQ(mdi->menuBar()->actions().size(), active()->menus().size());
 
-    program->documents.window(1)->close();
+    mainWindow().editor(1)->close();
     NewDocument(*program);
     EXPECT_EQ(active()->caption(), QStringLiteral("Untitled:1"));
-    for (frmNotePad *w : program->documents.openWindows())
+    for (frmNotePad *w : editors())
         w->close();
     processEvents();
     EXPECT_FALSE(program->documents.AnyDocumentOpen());
@@ -139,7 +139,7 @@ TEST_F(Documents, AlreadyOpenFileIsOnlyActivatedButPathsDifferingInCaseAreTwoFil
     const QStringList before = recent();
     open(lower);
     EXPECT_EQ(active(), first);
-    EXPECT_EQ(program->documents.openWindows().size(), 2);
+    EXPECT_EQ(editors().size(), 2);
     EXPECT_EQ(recent(), before);
 }
 
@@ -151,7 +151,7 @@ TEST_F(Documents, RecentFilesMoveToTheHeadAndKeepFive)
     for (int i = 4; i >= 0; --i) // E first, A last: the list reads A B C D E
         open(paths[i]);
     EXPECT_EQ(recent(), QStringList({paths[0], paths[1], paths[2], paths[3], paths[4]}));
-    program->documents.window(program->documents.openWindows().at(2)->slot())->close(); // close C
+    mainWindow().editor(editors().at(2)->slot())->close(); // close C
     open(paths[2]);
     EXPECT_EQ(recent(), QStringList({paths[2], paths[0], paths[1], paths[3], paths[4]}));
     open(paths[5]);
@@ -159,7 +159,7 @@ TEST_F(Documents, RecentFilesMoveToTheHeadAndKeepFive)
     // Captions on the main window and on every editor window.
     EXPECT_EQ(mdi->recentFiles()->caption(1), QStringLiteral("&1 ") + paths[5]);
     EXPECT_TRUE(mdi->recentFiles()->item(5)->isVisible());
-    EXPECT_EQ(active()->recentFiles()->caption(2), QStringLiteral("&2 ") + paths[2]);
+    EXPECT_EQ(active()->action(QStringLiteral("mnuRecentFile2"))->text(), QStringLiteral("&2 ") + paths[2]);
 }
 
 TEST_F(Documents, FileThatFailsToOpenLeavesTheRecentList)
@@ -328,7 +328,7 @@ TEST_F(Documents, CloseQuestionAnswers)
 
     prompts.answers = {Answer::Cancel};
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(program->documents.openWindows().size(), 1);
+    EXPECT_EQ(editors().size(), 1);
     EXPECT_TRUE(modified(w));
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages()[0].text, CloseQuestion.arg(path));
@@ -369,7 +369,7 @@ TEST_F(Documents, ExitAsksEveryModifiedWindowAndOneCancelKeepsEverything)
     ASSERT_EQ(prompts.messages().size(), 2);
     EXPECT_EQ(prompts.messages()[0].text, CloseQuestion.arg(first));
     EXPECT_EQ(prompts.messages()[1].text, CloseQuestion.arg(second));
-    EXPECT_EQ(program->documents.openWindows().size(), 2);
+    EXPECT_EQ(editors().size(), 2);
     EXPECT_EQ(readFile(first), QByteArray("one 1\r\n"));
     EXPECT_EQ(readFile(second), QByteArray("2\r\n"));
     EXPECT_TRUE(mdi->isVisible());

@@ -3,7 +3,7 @@
 // the user typed after it.
 #include "e2e/Session.h"
 
-#include "markup/JspFragments.h"
+#include "core/JspFragments.h"
 
 #include <algorithm>
 

@@ -1,9 +1,10 @@
 // The live preview, the Options dialog and View Page on real editor windows.
 #include "support/ProgramFixture.h"
 
+#include "core/PreviewPlan.h"
 #include "documents/DocumentCommands.h"
 #include "editor/PreviewPage.h"
-#include "editor/ViewPage.h"
+#include "editor/frmBrowser.h"
 #include "options/frmOptions.h"
 #include "platform/Folders.h"
 
@@ -43,7 +44,7 @@ protected:
     frmNotePad *freshWindow()
     {
         const int slot = program->documents.AllocateDocumentSlot();
-        frmNotePad *w = mdi->createEditorWindow(slot);
+        frmNotePad *w = mdi->createEditor(slot);
         w->setTag(QString::number(slot));
         w->setCaption(QStringLiteral("Untitled:%1").arg(slot));
         w->showMaximized();
@@ -51,14 +52,6 @@ protected:
     }
 };
 } // namespace
-
-TEST_F(Preview, PreviewFileNames)
-{
-    EXPECT_EQ(PreviewFilePath(QStringLiteral("Untitled:2"), QStringLiteral("2")),
-              Folders::tempFolder() + QStringLiteral("/temp2.htm.tmp"));
-    EXPECT_EQ(PreviewFilePath(QStringLiteral("/site/index.html"), QStringLiteral("1")),
-              QStringLiteral("/site/index.html.tmp"));
-}
 
 TEST_F(Preview, UpdateWritesHeaderAndTextThenNavigatesOnceAndReloadsAfter)
 {

@@ -1,8 +1,8 @@
 // The colour picker driven by its control names, InsertColor, and the colour choice lists.
 #include "markup/MarkupFixture.h"
 
+#include "core/ColourRules.h"
 #include "markup/ColourList.h"
-#include "markup/ColourRules.h"
 #include "markup/frmColor.h"
 
 #include <QClipboard>
@@ -147,8 +147,9 @@ TEST_F(ColourPickerTest, OkHandsOutTheBoxAsItIsAndCancelKeepsTheOldColour)
     for (const auto &c : cases) {
         program->ChosenColor = c.before;
         open();
-        if (c.before.size() == 6)
+        if (c.before.size() == 6) {
             EXPECT_EQ(hex()->text(), c.before); // the picker starts from the last accepted colour
+        }
         hex()->clear();
         typeHex(QLatin1String(c.typed));
         Child<QPushButton>(picker.get(), c.button)->click();
@@ -180,20 +181,6 @@ TEST_F(ColourPickerTest, InsertColorPutsSixDigitsAtTheCaret)
         EXPECT_EQ(editor->Text1->allText(), c.expected);
         EXPECT_EQ(editor->Text1->selStart(), c.expected.size());
     }
-}
-
-TEST(ColourListItems, FollowTheBaseOrder)
-{
-    const QStringList table = ColourListItems(QStringLiteral("(Default)"));
-    EXPECT_EQ(table.size(), 18);
-    EXPECT_EQ(table.mid(1, 16), BaseColourNames());
-    EXPECT_EQ(table.last(), QStringLiteral("Custom"));
-    const QStringList page = ColourListItems(QStringLiteral("White (Default)"));
-    EXPECT_EQ(page.size(), 17);
-    EXPECT_EQ(page[0], QStringLiteral("White (Default)"));
-    EXPECT_FALSE(page.contains(QStringLiteral("White")));
-    EXPECT_EQ(page[1], QStringLiteral("Black"));
-    EXPECT_EQ(page[16], QStringLiteral("Custom"));
 }
 
 TEST_F(MarkupFixture, ColourListContributions)
@@ -233,8 +220,9 @@ TEST_F(MarkupFixture, ColourListContributions)
             list.setEditText(c.typed);
         }
         EXPECT_EQ(list.contribution(), c.value) << c.name;
-        if (!c.accepted.isEmpty())
+        if (!c.accepted.isEmpty()) {
             EXPECT_EQ(list.currentText(), c.accepted.toUpper()) << c.name;
+        }
     }
 }
 } // namespace

@@ -1,8 +1,11 @@
-// Shared by the markup tests: a program with its main window and one editor window, the tag case
-// setting, and a way to act on a modal dialog once its exec() has shown it.
+// Shared by the markup tests: a program with its main window and an editor window, the tag case
+// setting, a way to act on a modal dialog once its exec() has shown it, and texts written as
+// pictures: "^" marks the caret, "«" and "»" a selection.
 #pragma once
 
 #include "support/ProgramFixture.h"
+
+#include "documents/DocumentCommands.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -47,14 +50,43 @@ inline void Type(QWidget *w, const QString &text)
 }
 } // namespace Keys
 
-enum class TagCase { Absent, Lower, Upper };
+// The "lowercase" setting: absent, or one of the two cases.
+enum class CaseSetting { Absent, Lower, Upper };
 
-inline void SetTagCase(SettingsStore &store, TagCase c)
+inline void SetTagCase(SettingsStore &store, CaseSetting c)
 {
-    if (c == TagCase::Absent)
+    if (c == CaseSetting::Absent)
         store.EraseSetting(Key::Settings, Key::Lowercase);
     else
-        store.StoreSetting(Key::Settings, Key::Lowercase, BoolText(c == TagCase::Lower));
+        store.StoreSetting(Key::Settings, Key::Lowercase, BoolText(c == CaseSetting::Lower));
+}
+
+// Failures show texts as text, line ends included.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+struct Picture {
+    QString text;
+    int start = 0;
+    int length = 0;
+};
+
+inline Picture ReadPicture(const QString &picture)
+{
+    Picture p;
+    p.text = picture;
+    if (const int caret = int(p.text.indexOf(QLatin1Char('^'))); caret >= 0) {
+        p.start = caret;
+        p.text.remove(caret, 1);
+    } else {
+        p.start = int(p.text.indexOf(QChar(0xAB)));
+        p.text.remove(p.start, 1);
+        p.length = int(p.text.indexOf(QChar(0xBB))) - p.start;
+        p.text.remove(p.start + p.length, 1);
+    }
+    return p;
 }
 
 template <class T> T *Child(QWidget *parent, const QString &name)
@@ -87,12 +119,48 @@ protected:
         frmMDI &mdi = mainWindow();
         mdi.show();
         const int slot = program->documents.AllocateDocumentSlot();
-        frmNotePad *w = mdi.createEditorWindow(slot);
+        frmNotePad *w = mdi.createEditor(slot);
         w->setTag(QString::number(slot));
         w->setCaption(caption);
         w->showMaximized();
         mdi.activateEditor(w);
-        mdi.enableDocumentButtons(true);
         return w;
     }
+    void setLowercase(bool lower) { store->StoreSetting(Key::Settings, Key::Lowercase, BoolText(lower)); }
+};
+
+// A fresh program with one opened, empty document "page.htm" and no preview; its text box is box.
+class PageFixture : public MarkupFixture
+{
+protected:
+    void SetUp() override
+    {
+        MarkupFixture::SetUp();
+        withoutPreview();
+        path = writeFile(QStringLiteral("page.htm"), QByteArray());
+        mainWindow();
+        OpenDocument(*program, path);
+        ASSERT_NE(active(), nullptr);
+        box = active()->Text1;
+    }
+    // Puts the picture's text, caret and selection into the document's text box.
+    void setBox(const QString &picture)
+    {
+        const Picture p = ReadPicture(picture);
+        box->setAllBytes(p.text.toLatin1());
+        box->setSelStart(p.start);
+        box->setSelLength(p.length);
+    }
+    // The box as a picture, so a failure shows text and caret together.
+    QString boxPicture() const
+    {
+        QString text = box->allText();
+        const int start = box->selStart(), length = box->selLength();
+        if (length == 0)
+            return text.insert(start, QLatin1Char('^'));
+        return text.insert(start + length, QChar(0xBB)).insert(start, QChar(0xAB));
+    }
+
+    QString path;
+    TextBox *box = nullptr;
 };

@@ -1,8 +1,8 @@
-// The New Page skeleton and the dialog that File New shows, driven by its control names.
+// The New Page dialog that File New shows, driven by its control names.
 #include "markup/MarkupFixture.h"
 
+#include "core/PageMarkup.h"
 #include "documents/DocumentCommands.h"
-#include "markup/PageMarkup.h"
 #include "markup/frmPgProp.h"
 
 #include <QCheckBox>
@@ -14,72 +14,6 @@
 namespace
 {
 const QString Tail = "</head>\r\n\r\n<body>\r\n\r\n</body>\r\n\r\n</html>";
-
-struct PageCase {
-    const char *name;
-    TagCase tagCase;
-    PageValues values;
-    QString expected;
-};
-
-PageValues Page(QString title, QString sound, bool loopForever, int loop, QString background,
-                QList<ColourAttribute> colours)
-{
-    return PageValues{title, background, sound, loopForever, loop, colours};
-}
-
-const QList<ColourAttribute> TextNavy = {{" BGCOLOR=\"", {}}, {" TEXT=\"", "navy"}};
-
-void PrintTo(const PageCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class PageMarkupTest : public ProgramFixture, public ::testing::WithParamInterface<PageCase>
-{
-};
-
-TEST_P(PageMarkupTest, BuildsThePage)
-{
-    SetTagCase(*store, GetParam().tagCase);
-    const QString page = PageMarkup(GetParam().values, *store);
-    EXPECT_EQ(page, GetParam().expected);
-    // The caret's place is the start of the empty line inside the body.
-    EXPECT_TRUE(page.mid(page.size() - PageCaretFromEnd).startsWith(QStringLiteral("\r\n</")));
-    EXPECT_TRUE(page.left(page.size() - PageCaretFromEnd).endsWith(QStringLiteral(">\r\n")));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PageMarkupTest,
-    ::testing::Values(
-        PageCase{"Defaults11Lines", TagCase::Absent, PageValues{},
-                 "<html>\r\n\r\n<head>\r\n<title></title>\r\n" + Tail},
-        PageCase{"UpperExample12Lines", TagCase::Upper, Page("My Page", "tune.mid", true, 1, "bg.gif", TextNavy),
-                 "<HTML>\r\n\r\n<HEAD>\r\n<TITLE>My Page</TITLE>\r\n<BGSOUND SRC=\"tune.mid\" LOOP=\"infinite\">\r\n"
-                 "</HEAD>\r\n\r\n<BODY BACKGROUND=\"bg.gif\" TEXT=\"navy\">\r\n\r\n</BODY>\r\n\r\n</HTML>"},
-        PageCase{"LoopCount", TagCase::Lower, Page("T", "Tune.MID", false, 3, "", {}),
-                 "<html>\r\n\r\n<head>\r\n<title>T</title>\r\n<bgsound src=\"Tune.MID\" loop=\"3\">\r\n" + Tail},
-        PageCase{"EmptyLoopBox", TagCase::Lower, Page("", "a.wav", false, 0, "", {}),
-                 "<html>\r\n\r\n<head>\r\n<title></title>\r\n<bgsound src=\"a.wav\" loop=\"0\">\r\n" + Tail},
-        PageCase{"AllColours", TagCase::Lower,
-                 Page("", "", false, 1, "",
-                      {{" BGCOLOR=\"", "black"},
-                       {" TEXT=\"", "#00ff00"},
-                       {" LINK=\"", "custom"},
-                       {" VLINK=\"", "ff8000"},
-                       {" ALINK=\"", "lime"}}),
-                 "<html>\r\n\r\n<head>\r\n<title></title>\r\n</head>\r\n\r\n<body bgcolor=\"black\" text=\"#00ff00\" "
-                 "link=\"custom\" vlink=\"ff8000\" alink=\"lime\">\r\n\r\n</body>\r\n\r\n</html>"}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-TEST(PageMarkupLines, ElevenOrTwelve)
-{
-    // Counted on the generated text, not on the cases above.
-    QTemporaryDir dir;
-    SettingsStore store(dir.filePath("t.ini"));
-    EXPECT_EQ(PageMarkup(PageValues{}, store).split("\r\n").size(), 11);
-    EXPECT_EQ(PageMarkup(Page("x", "s.au", false, 1, "", {}), store).split("\r\n").size(), 12);
-}
 
 class NewPageDialogTest : public MarkupFixture
 {
@@ -178,7 +112,7 @@ TEST_F(NewPageDialogTest, TitleOutsideLatin1KeepsTheCaretOnTheBodyLine)
 
 TEST_F(MarkupFixture, FileNewShowsTheDialogAndOkFillsTheDocument)
 {
-    SetTagCase(*store, TagCase::Upper);
+    SetTagCase(*store, CaseSetting::Upper);
     mainWindow().show();
     WhenShown("frmPgProp", [](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("New Page"));

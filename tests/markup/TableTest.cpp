@@ -1,8 +1,7 @@
-// The Table dialog's markup and the dialog itself, driven by its control names.
+// The Table dialog, driven by its control names.
 #include "markup/MarkupFixture.h"
 
 #include "markup/ColourList.h"
-#include "markup/TableMarkup.h"
 #include "markup/frmTable.h"
 
 #include <QComboBox>
@@ -19,86 +18,6 @@ QString Repeat(const QString &s, int times)
 }
 
 const QString DefaultRow = "<tr>\r\n" + Repeat("\t<td></td>\r\n", 3) + "</tr>\r\n";
-
-struct TableCase {
-    const char *name;
-    TagCase tagCase;
-    TableValues values;
-    QString expected;
-};
-
-TableValues With(std::function<void(TableValues &)> change)
-{
-    TableValues v;
-    change(v);
-    return v;
-}
-
-void PrintTo(const TableCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class TableMarkupTest : public ProgramFixture, public ::testing::WithParamInterface<TableCase>
-{
-};
-
-TEST_P(TableMarkupTest, BuildsTheTable)
-{
-    SetTagCase(*store, GetParam().tagCase);
-    EXPECT_EQ(TableMarkup(GetParam().values, *store), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TableMarkupTest,
-    ::testing::Values(
-        TableCase{"Defaults27Lines", TagCase::Absent, TableValues{},
-                  "<table border=\"0\">\r\n" + Repeat(DefaultRow, 5) + "</table>\r\n"},
-        TableCase{"UpperExample", TagCase::Upper, With([](TableValues &v) {
-                      v = {1,
-                           1,
-                           1,
-                           4,
-                           0,
-                           "x",
-                           "bg.gif",
-                           {{" BGCOLOR=\"", "navy"},
-                            {" BORDERCOLOR=\"", "ff8000"},
-                            {" BORDERCOLORDARK=\"", {}},
-                            {" BORDERCOLORLIGHT=\"", {}}}};
-                  }),
-                  "<TABLE BORDER=\"1\" CELLPADDING=\"4\" CELLSPACING=\"0\" BACKGROUND=\"bg.gif\"  BGCOLOR=\"navy\"  "
-                  "BORDERCOLOR=\"ff8000\">\r\n<TR>\r\n\t<TD>x</TD>\r\n</TR>\r\n</TABLE>\r\n"},
-        TableCase{"RowsZero", TagCase::Lower, With([](TableValues &v) { v.rows = 0; }),
-                  "<table border=\"0\">\r\n</table>\r\n"},
-        TableCase{"ColumnsZero", TagCase::Lower, With([](TableValues &v) { v.rows = 2, v.columns = 0; }),
-                  "<table border=\"0\">\r\n<tr>\r\n</tr>\r\n<tr>\r\n</tr>\r\n</table>\r\n"},
-        TableCase{"PaddingAndSpacingZero", TagCase::Lower,
-                  With([](TableValues &v) { v.rows = 0, v.padding = 0, v.spacing = 0; }),
-                  "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\r\n</table>\r\n"},
-        TableCase{"UserTextKeepsCase", TagCase::Upper, With([](TableValues &v) {
-                      v.rows = 1, v.columns = 2, v.contents = "<b>Hi</b>", v.background = "Bg.GIF";
-                  }),
-                  "<TABLE BORDER=\"0\" BACKGROUND=\"Bg.GIF\">\r\n<TR>\r\n" + Repeat("\t<TD><b>Hi</b></TD>\r\n", 2) +
-                      "</TR>\r\n</TABLE>\r\n"},
-        TableCase{"LowerColourPrefixes", TagCase::Lower, With([](TableValues &v) {
-                      v.rows = 0;
-                      v.colours = {{" BORDERCOLORDARK=\"", "custom"}, {" BORDERCOLORLIGHT=\"", "#00ff00"}};
-                  }),
-                  "<table border=\"0\"  bordercolordark=\"custom\"  bordercolorlight=\"#00ff00\">\r\n</table>\r\n"}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-TEST_F(ProgramFixture, LargestTableHasEveryCell)
-{
-    TableValues v;
-    v.rows = 999;
-    v.columns = 999;
-    const QString text = TableMarkup(v, *store);
-    EXPECT_EQ(text.count(QStringLiteral("\t<td></td>\r\n")), 999 * 999);
-    EXPECT_EQ(text.count(QStringLiteral("<tr>\r\n")), 999);
-    EXPECT_EQ(text.size(), 20 + 999 * (6 + 7 + 999 * 12) + 10);
-    EXPECT_TRUE(text.endsWith(QStringLiteral("</tr>\r\n</table>\r\n")));
-}
 
 class TableDialogTest : public MarkupFixture
 {
@@ -183,7 +102,7 @@ TEST_F(TableDialogTest, NumberBoxesAreReadAsTyped)
 
 TEST_F(TableDialogTest, UpperCaseExampleWithNavyAndCustomColour)
 {
-    SetTagCase(*store, TagCase::Upper);
+    SetTagCase(*store, CaseSetting::Upper);
     type("txtRows", "1");
     type("txtColumns", "1");
     type("txtBW", "1");

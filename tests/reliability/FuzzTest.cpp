@@ -32,7 +32,7 @@ class Fuzz : public QuietProgram
 TEST_F(Fuzz, OpenAndSaveChangeOnlyTheLineBreaks)
 {
     Faults::RandomRun run("fuzz", "TAGSMITH_FUZZ_SEED", "TAGSMITH_FUZZ_COUNT", 400);
-    const quint64 seed = run.seed, count = run.length;
+    const quint64 count = run.length;
     std::mt19937_64 &random = run.random;
     const QString path = dir.filePath(QStringLiteral("fuzz.html"));
     quint64 done = 0;

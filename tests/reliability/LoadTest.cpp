@@ -3,7 +3,7 @@
 #include "Faults.h"
 #include "support/ProgramFixture.h"
 
-#include "app/SingleInstance.h"
+#include "core/SingleInstance.h"
 #include "documents/DocumentCommands.h"
 
 #include <QDeadlineTimer>
@@ -77,8 +77,9 @@ TEST(Load, TwentySimultaneousStartsLeaveOneInstanceWithEveryFile)
                        }))
         << "no preview for " << missing.join(QLatin1Char(' ')).toStdString();
     for (const QString &file : files) {
-        if (QFileInfo::exists(file + QStringLiteral(".tmp")))
+        if (QFileInfo::exists(file + QStringLiteral(".tmp"))) {
             EXPECT_TRUE(Faults::ReadAll(file + QStringLiteral(".tmp")).contains(Faults::ReadAll(file).trimmed()));
+        }
     }
     std::printf("load: %d starts, %d handed their file over and ended with 0, %d running\n", starts, survived, running);
     for (auto &p : processes) {

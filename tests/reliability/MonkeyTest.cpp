@@ -5,7 +5,7 @@
 // replay a run or change its length.
 #include "Faults.h"
 
-#include "app/SettingsStore.h"
+#include "core/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -95,7 +95,7 @@ TEST(OpenFaultsDialog, FileThatVanishesAfterTheDialogIsReportedAndLeavesTheRecen
     ASSERT_TRUE(Faults::WriteAll(gone, "gone\r\n"));
     OpenDocument(program, gone);
     OpenDocument(program, kept);
-    for (frmNotePad *w : program.documents.openWindows())
+    for (frmNotePad *w : mdi.editors())
         if (w->caption() == gone)
             w->close();
     ASSERT_EQ(store.LoadSetting(Key::RecentFiles, Key::RecentFile(2)), gone);
@@ -105,7 +105,7 @@ TEST(OpenFaultsDialog, FileThatVanishesAfterTheDialogIsReportedAndLeavesTheRecen
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Can't open file: ") + gone);
     EXPECT_EQ(prompts.messages()[0].buttons, Buttons::OK);
-    EXPECT_EQ(program.documents.openWindows().size(), 1);
+    EXPECT_EQ(mdi.editors().size(), 1);
     EXPECT_EQ(store.LoadSetting(Key::RecentFiles, Key::RecentFile(1)), kept);
     EXPECT_EQ(store.LoadSetting(Key::RecentFiles, Key::RecentFile(2)), QString());
 }

@@ -110,8 +110,9 @@ TEST_P(SettingsFaults, TheMainWindowStartsWithDefaultsAndKeepsWorking)
 
         // Stored values come back; where the file cannot take them, storing fails without a word.
         store->StoreSetting(Key::Settings, Key::Lowercase, BoolText(false));
-        if (c.keeps)
+        if (c.keeps) {
             EXPECT_FALSE(store->lowercaseTags());
+        }
 
         // The Options dialog reads every option it shows.
         QTimer::singleShot(0, [] {
@@ -120,7 +121,7 @@ TEST_P(SettingsFaults, TheMainWindowStartsWithDefaultsAndKeepsWorking)
                     if (auto *d = qobject_cast<QDialog *>(top))
                         d->reject();
         });
-        main.showOptions();
+        frmOptions::showModal(*program, &main);
 
         EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().value(0).text.toStdString();
         w->close();

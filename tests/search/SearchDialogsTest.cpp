@@ -39,7 +39,7 @@ protected:
         return w;
     }
 
-    SearchDialog *dialog() const { return qobject_cast<SearchDialog *>(mdi->searchDialog.data()); }
+    SearchDialog *dialog() const { return qobject_cast<SearchDialog *>(program->searchDialog.data()); }
     template <class T = QWidget> T *control(const char *name) const
     {
         return dialog() ? dialog()->findChild<T *>(QLatin1String(name)) : nullptr;
@@ -116,8 +116,9 @@ TEST_F(SearchDialogs, ControlsCarryTheirNamesCaptionsAndInitialStates)
         else
             EXPECT_EQ(static_cast<QAbstractButton *>(w)->text(), c.caption);
         EXPECT_EQ(w->isEnabled(), c.enabledEmpty);
-        if (auto *box = qobject_cast<QCheckBox *>(w))
+        if (auto *box = qobject_cast<QCheckBox *>(w)) {
             EXPECT_FALSE(box->isChecked());
+        }
     }
     EXPECT_TRUE(control<QPushButton>("cmdFind")->isDefault());
     EXPECT_TRUE(control<QLineEdit>("txtquery")->text().isEmpty());

@@ -4,9 +4,9 @@
 
 #include "ScriptedPrompter.h"
 
-#include "app/Program.h"
-#include "app/SettingsStore.h"
 #include "app/frmMDI.h"
+#include "core/SettingsStore.h"
+#include "editor/Program.h"
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
@@ -39,7 +39,7 @@ protected:
     {
         // Windows close as they do in the program, so their pages finish loading before they go.
         if (mdi) {
-            for (frmNotePad *w : program->documents.openWindows()) {
+            for (frmNotePad *w : mdi->editors()) {
                 w->closeApproved();
                 w->close();
             }
@@ -60,12 +60,17 @@ protected:
         return *mdi;
     }
     frmNotePad *active() { return mainWindow().activeEditor(); }
+    // The open documents' windows in slot order.
+    QList<frmNotePad *> editors() { return mainWindow().editors(); }
+
+    // Documents without a preview: faster, and no browser engine in the way.
+    void withoutPreview() { store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0")); }
 
     // For tests of editing in plain documents: no preview, the main window shown, and File New
     // giving an empty document.
     void prepareEmptyDocuments()
     {
-        store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0"));
+        withoutPreview();
         mainWindow().show();
         cancelNewPageDialogs();
     }

@@ -1,6 +1,7 @@
 // Every test program starts here: a QApplication on the offscreen platform, with the settings,
 // cache and home folders pointed into a fresh temporary folder of this process.
 #include "editor/PreviewPage.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,7 @@ int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     QTemporaryDir home;
-    ::setenv("HOME", qPrintable(home.path()), 1);
-    ::setenv("XDG_CONFIG_HOME", qPrintable(home.path() + QStringLiteral("/.config")), 1);
-    ::setenv("XDG_CACHE_HOME", qPrintable(home.path() + QStringLiteral("/.cache")), 1);
+    UseTemporaryHome(home);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (::geteuid() == 0)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);

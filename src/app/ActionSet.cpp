@@ -1,0 +1,245 @@
+#include "app/ActionSet.h"
+
+#include "app/frmAbout.h"
+#include "app/frmMDI.h"
+#include "core/RecentFileList.h"
+#include "documents/DocumentCommands.h"
+#include "documents/RecentFileItems.h"
+#include "editor/EditCommands.h"
+#include "editor/Program.h"
+#include "editor/TextBox.h"
+#include "editor/frmNotePad.h"
+#include "markup/Insertion.h"
+#include "markup/JspMenu.h"
+#include "markup/frmApplet.h"
+#include "markup/frmColor.h"
+#include "markup/frmSound.h"
+#include "markup/frmTable.h"
+#include "options/frmOptions.h"
+#include "search/SearchCommands.h"
+#include "search/SearchDialog.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHash>
+#include <QIcon>
+#include <QMenu>
+#include <QPointer>
+#include <QToolBar>
+
+namespace
+{
+// The Find button has a picture and no tooltip.
+class NoToolTip : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::ToolTip || QObject::eventFilter(watched, event);
+    }
+};
+
+// The toolbar from left to right: action names, nullptr for a separator.
+const char *const ToolbarOrder[] = {
+    "mnuFileNew",       "mnuFileOpen",     "mnuFileSave",   "mnuFileSaveAs",  "mnuFileClose",   nullptr,
+    "mnuSearchFind",    nullptr,           "mnuEditCut",    "mnuEditCopy",    "mnuEditPaste",   nullptr,
+    "mnuToolsViewPage", nullptr,           "mnuInsertLink", "mnuInsertImage", "mnuInsertTable", "mnuInsertSound",
+    "mnuInsertColor",   "mnuInsertApplet",
+};
+} // namespace
+
+ActionSet::ActionSet(Program &program, frmMDI &window) : QObject(&window), m_program(program), m_window(window)
+{
+    Program &p = program;
+    auto text = [&p] { return ActiveTextBox(p); };
+    const QKeySequence none;
+
+    command("mnuFileNew", QStringLiteral("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N), "new", QStringLiteral("New"),
+            [&p] { NewDocument(p); });
+    command("mnuFileOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), "open",
+            QStringLiteral("Open"), [&p] { ShowOpenDialog(p); });
+    command("mnuFileClose", QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), "close",
+            QStringLiteral("Close"), [&window] {
+                if (frmNotePad *w = window.activeEditor())
+                    w->close();
+            });
+    command("mnuFileSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), "save", QStringLiteral("Save"),
+            [&p] { SaveDocument(p); });
+    command("mnuFileSaveAs", QStringLiteral("Save &As..."), none, "saveas", QStringLiteral("Save As"),
+            [&p] { SaveDocumentAs(p); });
+    command("mnuFileAbout", QStringLiteral("&About Tagsmith..."), none, nullptr, QString(),
+            [&window] { frmAbout::showModal(&window); });
+    command("mnuFileExit", QStringLiteral("E&xit"), none, nullptr, QString(), [&window] { window.close(); });
+
+    command("mnuEditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), "cut", QStringLiteral("Cut"),
+            [text] { Cut(text()); });
+    command("mnuEditCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), "copy", QStringLiteral("Copy"),
+            [text] { Copy(text()); });
+    command("mnuEditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), "paste",
+            QStringLiteral("Paste"), [text] { Paste(text()); });
+    command("mnuEditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), nullptr, QString(),
+            [text] { Undo(text()); });
+    command("mnuSearchFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), "find", QString(),
+            [&p] { ShowSearchDialog(p, SearchDialogKind::Find); });
+    command("mnuSearchFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3), nullptr, QString(),
+            [&p] { FindNextCommand(p); });
+    command("mnuSearchReplace", QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_R), nullptr, QString(),
+            [&p] { ShowSearchDialog(p, SearchDialogKind::Replace); });
+    command("mnuEditSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), nullptr, QString(),
+            [text] { SelectAll(text()); });
+
+    command("mnuInsertLink", QStringLiteral("&Hyperlink"), QKeySequence(Qt::CTRL | Qt::Key_H), "hyperlink",
+            QStringLiteral("Insert Hyperlink"), [&p] { InsertHyperlink(p); });
+    command("mnuInsertImage", QStringLiteral("&Image"), QKeySequence(Qt::CTRL | Qt::Key_I), "image",
+            QStringLiteral("Insert Image"), [&p] { InsertImage(p); });
+    command("mnuInsertTable", QStringLiteral("&Table..."), none, "table", QStringLiteral("Insert Table"),
+            [&p] { frmTable::showModal(p); });
+    command("mnuInsertSound", QStringLiteral("&Sound..."), none, "sound", QStringLiteral("Insert Sound"),
+            [&p] { frmSound::showModal(p); });
+    command("mnuInsertColor", QStringLiteral("&Color..."), none, "color", QStringLiteral("Insert Color"),
+            [&p] { InsertColor(p); });
+    command("mnuInsertSSI", QStringLiteral("S&erver-Side Include"), none, nullptr, QString(),
+            [&p] { InsertServerSideInclude(p); });
+    command("mnuInsertApplet", QStringLiteral("&Java Applet..."), none, "applet", QStringLiteral("Insert Java Applet"),
+            [&p] { frmApplet::showModal(p); });
+
+    command("mnuToolsViewPage", QStringLiteral("&View Page..."), none, "viewpage", QStringLiteral("View Page"),
+            [&p] { ViewPage(p); });
+    command("mnuToolsOptions", QStringLiteral("&Options..."), none, nullptr, QString(),
+            [&p, &window] { frmOptions::showModal(p, &window); });
+
+    command("mnuWindowCascade", QStringLiteral("&Cascade"), none, nullptr, QString(), [&window] { window.cascade(); });
+    command("mnuWindowTile", QStringLiteral("&Tile"), none, nullptr, QString(), [&window] { window.tile(); });
+    command("mnuWindowArrange", QStringLiteral("&Arrange Icons"), none, nullptr, QString(),
+            [&window] { window.arrangeIcons(); });
+
+    m_recentFiles = new RecentFileItems(program, this);
+    buildMenus();
+}
+
+QAction *ActionSet::command(const char *name, const QString &caption, const QKeySequence &key, const char *picture,
+                            const QString &tip, const std::function<void()> &run)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(QLatin1String(name));
+    a->setShortcut(key);
+    if (picture) {
+        a->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(picture))));
+        a->setIconVisibleInMenu(false);
+    }
+    if (!tip.isEmpty())
+        a->setToolTip(tip);
+    connect(a, &QAction::triggered, this, run);
+    return a;
+}
+
+void ActionSet::buildMenus()
+{
+    auto item = [this](const char *name) {
+        return findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    };
+    auto menu = [this](QList<QMenu *> &into, const char *name, const QString &caption,
+                       std::initializer_list<const char *> items) {
+        auto *m = new QMenu(caption, &m_window);
+        m->setObjectName(QLatin1String(name));
+        for (const char *entry : items) {
+            if (entry)
+                m->addAction(findChild<QAction *>(QLatin1String(entry), Qt::FindDirectChildrenOnly));
+            else
+                m->addSeparator();
+        }
+        into.append(m);
+        return m;
+    };
+    auto recentItems = [this](QMenu *file) {
+        for (int i = 0; i <= 5; ++i)
+            file->addAction(m_recentFiles->item(i));
+    };
+
+    // The main window's own menus.
+    recentItems(menu(m_mainMenus, "mnuFile", QStringLiteral("&File"),
+                     {"mnuFileNew", "mnuFileOpen", nullptr, "mnuFileAbout", nullptr, "mnuFileExit"}));
+    menu(m_mainMenus, "mnuTools", QStringLiteral("&Tools"), {"mnuToolsOptions"});
+
+    // The editor windows' menus.
+    recentItems(menu(m_editorMenus, "mnuFile", QStringLiteral("&File"),
+                     {"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileSave", "mnuFileSaveAs", nullptr,
+                      "mnuFileAbout", nullptr, "mnuFileExit"}));
+    QMenu *edit = menu(m_editorMenus, "mnuEdit", QStringLiteral("&Edit"),
+                       {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", nullptr, "mnuEditUndo", nullptr, "mnuSearchFind",
+                        "mnuSearchFindNext", "mnuSearchReplace", nullptr, "mnuEditSelectAll"});
+    // Undo is enabled exactly when there is something to undo, checked as the menu opens.
+    QAction *undo = item("mnuEditUndo");
+    connect(edit, &QMenu::aboutToShow, this, [this, undo] {
+        TextBox *text = ActiveTextBox(m_program);
+        undo->setEnabled(text && text->canUndo());
+    });
+    connect(edit, &QMenu::aboutToHide, this, [undo] { undo->setEnabled(true); });
+    menu(m_editorMenus, "mnuInsert", QStringLiteral("&HTML"),
+         {"mnuInsertLink", "mnuInsertImage", "mnuInsertTable", "mnuInsertSound", "mnuInsertColor", "mnuInsertSSI",
+          "mnuInsertApplet"});
+    BuildJspMenu(menu(m_editorMenus, "mnuJSP", QStringLiteral("&JSP"), {}), m_program);
+    menu(m_editorMenus, "mnuTools", QStringLiteral("&Tools"), {"mnuToolsViewPage", "mnuToolsOptions"});
+    QMenu *windows = menu(m_editorMenus, "mnuWindow", QStringLiteral("&Window"),
+                          {"mnuWindowCascade", "mnuWindowTile", "mnuWindowArrange"});
+    connect(windows, &QMenu::aboutToShow, this, [this, windows] { fillWindowList(windows); });
+}
+
+void ActionSet::fillToolbar(QToolBar *toolbar)
+{
+    for (const char *name : ToolbarOrder) {
+        QAction *a = nullptr;
+        if (name) {
+            a = findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+            toolbar->addAction(a);
+        } else {
+            a = toolbar->addSeparator();
+            a->setObjectName(QStringLiteral("Button%1").arg(m_buttons.size() + 1));
+        }
+        m_buttons.append(a);
+    }
+    if (QWidget *find = toolbar->widgetForAction(toolbarButton(7)))
+        find->installEventFilter(new NoToolTip(find));
+    refresh();
+}
+
+QAction *ActionSet::toolbarButton(int index) const
+{
+    return index >= 1 && index <= m_buttons.size() ? m_buttons[index - 1] : nullptr;
+}
+
+void ActionSet::refresh()
+{
+    const bool documents = m_program.documents.AnyDocumentOpen();
+    for (int i = 3; i <= m_buttons.size(); ++i)
+        m_buttons[i - 1]->setEnabled(documents);
+    m_recentFiles->showList(RecentFileList(m_program.settings).paths());
+}
+
+void ActionSet::fillWindowList(QMenu *windowMenu)
+{
+    for (QAction *a : windowMenu->actions())
+        if (a->property("windowListEntry").toBool())
+            windowMenu->removeAction(a), a->deleteLater();
+    const auto windows = m_window.editors();
+    if (windows.isEmpty())
+        return;
+    QAction *separator = windowMenu->addSeparator();
+    separator->setProperty("windowListEntry", true);
+    int number = 1;
+    for (frmNotePad *w : windows) {
+        QAction *a = windowMenu->addAction(QStringLiteral("&%1 ").arg(number++) +
+                                           QString(w->caption()).replace(QLatin1Char('&'), QLatin1String("&&")));
+        a->setProperty("windowListEntry", true);
+        a->setCheckable(true);
+        a->setChecked(w == m_window.activeEditor());
+        QPointer<frmNotePad> target = w;
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target)
+                m_window.activateEditor(target);
+        });
+    }
+}

@@ -1,0 +1,97 @@
+#include "core/LineBreaks.h"
+
+#include <algorithm>
+
+namespace
+{
+template <typename Out, typename In> Out normalized(const In &in, qsizetype size)
+{
+    Out out;
+    out.reserve(size + size / 16 + 2);
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = in[i];
+        if (c == '\r') {
+            out.append('\r');
+            out.append('\n');
+            if (i + 1 < size && in[i + 1] == '\n')
+                ++i; // the pair stays as it is
+        } else if (c == '\n') {
+            out.append('\r');
+            out.append('\n');
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+} // namespace
+
+QByteArray LineBreaks::Normalize(const QByteArray &bytes)
+{
+    // Runs without a line break are copied whole; files of megabytes open in one quick pass.
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 16 + 2);
+    while (p < end) {
+        const char *stop = std::find_if(p, end, [](char c) { return c == '\r' || c == '\n'; });
+        out.append(p, stop - p);
+        if (stop == end)
+            break;
+        out.append("\r\n", 2);
+        p = stop + ((stop[0] == '\r' && stop + 1 < end && stop[1] == '\n') ? 2 : 1);
+    }
+    return out;
+}
+
+QString LineBreaks::Normalize(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    return normalized<QString>(text.constData(), text.size());
+}
+
+QByteArray LineBreaks::FromFile(const QByteArray &fileBytes)
+{
+    if (fileBytes.endsWith("\r\n"))
+        return Normalize(fileBytes.left(fileBytes.size() - 2));
+    return Normalize(fileBytes);
+}
+
+QByteArray LineBreaks::ToFile(const QByteArray &documentBytes)
+{
+    return documentBytes + "\r\n";
+}
+
+QString EightBit::Encode(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() <= 0xFF) {
+            out.append(c);
+            continue;
+        }
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text.at(++i));
+        out.append(QStringLiteral("&#%1;").arg(uint(code)));
+    }
+    return out;
+}
+
+QString EightBit::ForTextBox(const QString &text)
+{
+    return LineBreaks::Normalize(Encode(text));
+}
+
+QByteArray EightBit::ToBytes(const QString &eightBitText)
+{
+    return eightBitText.toLatin1();
+}
+
+QString EightBit::FromBytes(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}

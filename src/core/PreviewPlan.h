@@ -1,0 +1,29 @@
+// What a preview update does, apart from the window and the browser: where the preview file goes,
+// what it holds, when the update runs, and whether the browser is sent to the file afresh or only
+// reloads it. The editor window (frmNotePad) runs the timer and the browser; how the browser shows
+// the file is PreviewPage's.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace PreviewPlan
+{
+// The first update after a window is created, saved under a new name or given new options comes
+// this soon; every later one this long after the first change since the last update.
+constexpr int FirstInterval = 200;
+constexpr int LaterInterval = 2000;
+
+// Whether the update sends the browser to the preview file afresh (true) or reloads the page it
+// shows. firstNode is what the page reports as its first node (a comment as "<!--...-->"), null
+// when it reports nothing: a page that does not start with the header is not the preview any more.
+bool Navigates(bool navigatePending, const QString &firstNode, const QString &header);
+} // namespace PreviewPlan
+
+// The file a document's preview is written to: its path and ".tmp" for a document with a path,
+// temp<slot>.htm.tmp in the temporary folder for an untitled one.
+QString PreviewFilePath(const QString &caption, const QString &tag);
+// The header line every preview file starts with; it names the file itself.
+QString PreviewHeader(const QString &previewFilePath);
+// The whole preview file: the header line, CR LF, the document's text and a final CR LF.
+QByteArray PreviewFileBytes(const QString &header, const QByteArray &text);

@@ -1,0 +1,12 @@
+#include "core/SoundMarkup.h"
+
+#include "core/NumberBox.h"
+#include "core/TagCase.h"
+
+QString EmbedLine(TagCase tagCase, const SoundChoice &choice)
+{
+    auto tag = [tagCase](const char *text) { return ApplyTagCase(tagCase, QLatin1String(text)); };
+    return tag("<embed src=\"") + choice.file + tag("\" loop=\"") +
+           (choice.loopForever ? QStringLiteral("infinite") : NumberBoxText(choice.loop)) + tag("\" autostart=\"") +
+           (choice.autoStart ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral("\">");
+}

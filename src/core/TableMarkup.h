@@ -1,0 +1,27 @@
+// The markup of the Table dialog, apart from its window: values in, text out. Built in one
+// reserved string, since the largest table the boxes allow (999 by 999) is about 12 MB.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+enum class TagCase;
+
+struct ColourAttribute {
+    QString prefix;               // " BGCOLOR=\"", before the tag case
+    std::optional<QString> value; // what the list adds; nothing leaves the attribute out
+};
+
+struct TableValues {
+    int rows = 5;
+    int columns = 3;
+    int border = 0;
+    int padding = 1;
+    int spacing = 2;
+    QString contents;
+    QString background;
+    QList<ColourAttribute> colours;
+};
+
+QString TableMarkup(const TableValues &values, TagCase tagCase);

@@ -1,0 +1,35 @@
+// The program context, created once at start-up and handed to every window and command: the
+// settings store, the prompt seam, the document table, the main window behind the small interface
+// the commands need of it, and the values that outlive a dialog.
+#pragma once
+
+#include "core/DocumentTable.h"
+#include "core/SearchState.h"
+#include "platform/CommonDialog.h"
+
+#include <QPointer>
+#include <QString>
+
+class SettingsStore;
+class Prompter;
+class EditorHost;
+class QDialog;
+class QWidget;
+
+struct Program {
+    Program(SettingsStore &store, Prompter &prompts) : settings(store), prompter(prompts) {}
+
+    SettingsStore &settings;
+    Prompter &prompter;
+    DocumentTable documents;
+    EditorHost *host = nullptr; // the main window, while there is one
+
+    CommonDialog CMDialog1;         // the Open and Save As dialog, with its remembered folder
+    SearchState search;             // what Find Next looks for and how far its cycle has got
+    QPointer<QDialog> searchDialog; // the open Find or Replace dialog, if any
+
+    QString ChosenColor;       // the colour the colour picker handed out last
+    QString ViewPageURL;       // the address the View Page window opens
+    bool ViewPageOpen = false; // True while the View Page window is open
+    QPointer<QWidget> viewPageWindow;
+};

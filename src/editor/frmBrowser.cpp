@@ -1,0 +1,58 @@
+#include "editor/frmBrowser.h"
+
+#include "editor/EditorHost.h"
+#include "editor/PreviewPage.h"
+#include "editor/Program.h"
+
+#include <QWebEngineView>
+
+frmBrowser::frmBrowser(Program &program, QWidget *parent) : QDialog(parent), m_program(program)
+{
+    setObjectName(QStringLiteral("frmBrowser"));
+    setWindowTitle(QStringLiteral("Loading..."));
+    setWindowFlags(Qt::Window);
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (program.host && program.host->dialogParent())
+        setWindowIcon(program.host->dialogParent()->windowIcon());
+    InstallPreviewHandlers();
+    browser = new QWebEngineView(this);
+    browser->setObjectName(QStringLiteral("browser"));
+    browser->setPage(new SilentPage(browser));
+    browser->move(4, 4);
+    // The caption follows the page's name once it has loaded: its title, or its address.
+    connect(browser, &QWebEngineView::loadFinished, this, [this] {
+        const QString title = browser->title();
+        setWindowTitle(title.isEmpty() ? browser->url().toString() : title);
+    });
+    program.viewPageWindow = this;
+    MarkLoading(browser);
+    browser->load(QUrl(program.ViewPageURL));
+}
+
+frmBrowser::~frmBrowser()
+{
+    m_program.ViewPageOpen = false;
+}
+
+void frmBrowser::hideEvent(QHideEvent *event)
+{
+    // Closed by the user, by Escape or by a text change: the page must be done loading first.
+    SettlePage(browser);
+    QDialog::hideEvent(event);
+}
+
+void frmBrowser::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    browser->resize(width() - 7, height() - 7);
+}
+
+void CloseViewPage(Program &program)
+{
+    if (!program.ViewPageOpen)
+        return;
+    if (program.viewPageWindow)
+        program.viewPageWindow->close();
+    program.ViewPageOpen = false;
+}

@@ -1,0 +1,107 @@
+#include "markup/TypingRules.h"
+
+#include "core/NumberBox.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace
+{
+// Keys that type no character into a line box, or that the dialog owns (Tab moves the focus,
+// Enter presses the default button): the typing rules leave them alone.
+bool IsNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Delete:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Discards typed characters the rule does not accept; Backspace always passes. Characters typed
+// with Ctrl held (Ctrl+V among them) are discarded too, as their control codes would be.
+class TypingFilter : public QObject
+{
+public:
+    TypingFilter(QLineEdit *box, bool (*accepts)(QChar)) : QObject(box), m_accepts(accepts) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Backspace || IsNavigationKey(key->key()))
+                return false;
+            const bool control = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+            if (control)
+                return true;
+            const QString typed = key->text();
+            if (typed.isEmpty())
+                return false;
+            for (QChar c : typed)
+                if (!m_accepts(c))
+                    return true;
+            return false;
+        }
+        if (event->type() == QEvent::InputMethod) {
+            auto *im = static_cast<QInputMethodEvent *>(event);
+            for (QChar c : im->commitString())
+                if (!m_accepts(c))
+                    return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool (*m_accepts)(QChar);
+};
+
+// Selects the whole text when the box gets the focus, again after the click that gave it the
+// focus has placed the cursor.
+class FocusSelector : public QObject
+{
+public:
+    explicit FocusSelector(QLineEdit *box) : QObject(box) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            QPointer<QLineEdit> box = qobject_cast<QLineEdit *>(watched);
+            if (box) {
+                box->selectAll();
+                QTimer::singleShot(0, box, [box] {
+                    if (box && box->hasFocus())
+                        box->selectAll();
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+void AcceptTypedOnly(QLineEdit *box, bool (*accepts)(QChar typed))
+{
+    if (box)
+        box->installEventFilter(new TypingFilter(box, accepts));
+}
+
+void AcceptDigitsOnly(QLineEdit *box)
+{
+    AcceptTypedOnly(box, IsDigit);
+}
+
+void SelectAllOnFocus(QLineEdit *box)
+{
+    if (box)
+        box->installEventFilter(new FocusSelector(box));
+}

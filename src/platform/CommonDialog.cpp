@@ -1,0 +1,51 @@
+#include "platform/CommonDialog.h"
+
+#include "platform/Folders.h"
+
+#include <QStringList>
+
+QString CommonDialog::filter()
+{
+    return QStringLiteral("Web Page Files (*.htm *.html *.asp *.jsp *.shtml *.phtml);;All Files (*)");
+}
+
+std::optional<QString> CommonDialog::showOpen(Prompter &prompter)
+{
+    fileName.clear();
+    auto chosen = prompter.openFile({QStringLiteral("Open"), filter(), initDir, fileName});
+    if (chosen)
+        fileName = *chosen;
+    return chosen;
+}
+
+std::optional<QString> CommonDialog::showSave(Prompter &prompter)
+{
+    auto chosen = prompter.saveFile({QStringLiteral("Save As"), filter(), initDir, fileName});
+    if (chosen)
+        fileName = *chosen;
+    return chosen;
+}
+
+QString BrowseFileName(Prompter &prompter, const FileDialogRequest &request, QString &lastChosenPath)
+{
+    if (const auto chosen = prompter.openFile(request))
+        lastChosenPath = *chosen;
+    return Folders::fileNameOf(lastChosenPath);
+}
+
+QString FileDialogFilter(const QString &barFilter)
+{
+    const QStringList parts = barFilter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i];
+        const int open = name.indexOf(QLatin1String(" ("));
+        if (open >= 0)
+            name.truncate(open);
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &p : patterns)
+            p = p.trimmed();
+        entries.append(QStringLiteral("%1 (%2)").arg(name, patterns.join(QLatin1Char(' '))));
+    }
+    return entries.join(QLatin1String(";;"));
+}

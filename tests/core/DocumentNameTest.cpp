@@ -1,0 +1,29 @@
+// The rules that decide by a document's caption.
+#include "core/DocumentName.h"
+
+#include <gtest/gtest.h>
+
+TEST(CaptionFolder, TakesTheFolderUpToTheLastSlash)
+{
+    const struct {
+        QString caption, folder;
+    } cases[] = {
+        {"/site/pages/index.html", "/site/pages/"},
+        {"/a/b.htm", "/a/"},
+        {"Untitled:3", ""},
+        {"/a/b/", "/a/"}, // the last character does not count
+        {"/", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CaptionFolder(c.caption), c.folder) << c.caption.toStdString();
+}
+
+TEST(DocumentName, UntitledCaptionsHaveNoPath)
+{
+    EXPECT_EQ(UntitledCaption(3), QStringLiteral("Untitled:3"));
+    EXPECT_FALSE(CaptionHasPath(UntitledCaption(12)));
+    EXPECT_TRUE(CaptionHasPath(QStringLiteral("/site/index.html")));
+    // A file without extension in folders without dots counts as untitled.
+    EXPECT_FALSE(CaptionHasPath(QStringLiteral("/site/README")));
+}

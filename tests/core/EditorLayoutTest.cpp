@@ -1,0 +1,26 @@
+#include "core/EditorLayout.h"
+
+#include <gtest/gtest.h>
+
+TEST(EditorLayout, PanesForEachPreviewMode)
+{
+    using R = std::optional<QRectF>;
+    struct Case {
+        const char *mode;
+        double W, H;
+        R text, browser;
+    } cases[] = {
+        {"0", 600, 400, QRectF(0, 0, 600, 400), std::nullopt},
+        {"1", 601, 400, QRectF(0, 0, 299.5, 400), QRectF(301.5, 0, 299.5, 400)},
+        {"2", 600, 401, QRectF(0, 0, 600, 199.5), QRectF(0, 201.5, 600, 199.5)},
+        {"3", 600, 400, std::nullopt, std::nullopt},
+        {"", 600, 400, std::nullopt, std::nullopt},
+        {" 1", 600, 400, std::nullopt, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        const PaneGeometry g = LayoutPanes(QLatin1String(c.mode), c.W, c.H);
+        EXPECT_EQ(g.text, c.text);
+        EXPECT_EQ(g.browser, c.browser);
+    }
+}

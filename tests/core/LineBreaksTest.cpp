@@ -1,0 +1,58 @@
+#include "core/LineBreaks.h"
+
+#include <gtest/gtest.h>
+
+TEST(LineBreaks, FileBytesBecomeDocumentText)
+{
+    struct Case {
+        const char *name;
+        QByteArray file;
+        QByteArray document;
+    } cases[] = {
+        {"empty", "", ""},
+        {"one trailing CR LF dropped", "a\r\nb\r\n", "a\r\nb"},
+        {"two trailing pairs keep one", "a\r\n\r\n", "a\r\n"},
+        {"final lone LF kept as CR LF", "a\n", "a\r\n"},
+        {"final lone CR kept as CR LF", "a\r", "a\r\n"},
+        {"lone LF inside", "a\nb", "a\r\nb"},
+        {"lone CR inside", "a\rb", "a\r\nb"},
+        {"LF CR", "a\n\rb", "a\r\n\r\nb"},
+        {"LF first", "\nb", "\r\nb"},
+        {"CR first", "\rb", "\r\nb"},
+        {"CR LF kept", "a\r\nb", "a\r\nb"},
+        {"CR CR LF", "a\r\r\nb", "a\r\n\r\nb"},
+        {"only CR LF", "\r\n", ""},
+        {"mixed", "1\n2\r3\r\n4\n\r5", "1\r\n2\r\n3\r\n4\r\n\r\n5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LineBreaks::FromFile(c.file), c.document);
+    }
+}
+
+TEST(LineBreaks, SavingAddsOneCrLfAndReopeningGivesTheTextBack)
+{
+    EXPECT_EQ(LineBreaks::ToFile("a\r\nb"), QByteArray("a\r\nb\r\n"));
+    EXPECT_EQ(LineBreaks::ToFile(""), QByteArray("\r\n"));
+    for (const QByteArray &text : {QByteArray("a\r\nb"), QByteArray(""), QByteArray("x\r\n"), QByteArray("\r\n\r\n")})
+        EXPECT_EQ(LineBreaks::FromFile(LineBreaks::ToFile(text)), text);
+}
+
+TEST(LineBreaks, EveryByteValueSurvivesAsOneCharacter)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            all.append(char(b));
+    const QString text = EightBit::FromBytes(all);
+    EXPECT_EQ(text.size(), all.size());
+    EXPECT_EQ(EightBit::ToBytes(text), all);
+    EXPECT_EQ(LineBreaks::FromFile(all), all);
+}
+
+TEST(EightBit, CharactersBeyondTheSetBecomeReferences)
+{
+    EXPECT_EQ(EightBit::Encode(QStringLiteral("café €5")), QStringLiteral("café &#8364;5"));
+    EXPECT_EQ(EightBit::Encode(QString::fromUtf8("\xF0\x9F\x98\x80")), QStringLiteral("&#128512;"));
+    EXPECT_EQ(EightBit::ForTextBox(QStringLiteral("a\nb€")), QStringLiteral("a\r\nb&#8364;"));
+}
