@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 FILE ?=
 
-.PHONY: deps build build-asan run test test-asan bench clean package
+.PHONY: deps build build-asan run test test-asan bench clean package format-check
 
 deps:
 	@./scripts/install-deps.sh
@@ -29,6 +29,10 @@ test-asan: build-asan
 
 bench: build
 	./scripts/bench.sh $(BUILD_DIR)
+
+# Every C++ source formatted as .clang-format says (CI runs this first).
+format-check: deps
+	./scripts/check-format.sh
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan

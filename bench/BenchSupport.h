@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the benchmarks share: a prompter that answers nothing, a fresh settings folder, the program
 // with its main window, medians and the report line "name: figure ms, baseline ms, ratio (target)".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline of the start-up benchmark: an empty Qt window, started the same way as the program.
 #include <QApplication>
 #include <QWidget>

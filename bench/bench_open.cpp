@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a 10 MB file with mixed line breaks (reading, making every break CR LF, loading the text
 // box) against copying the same bytes in memory.
 #include "BenchSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview's round trip for a 64 KB page (preview file written, page loaded) against a bare
 // browser view loading the same page; and the memory of the whole program, browser engine
 // processes included, with one and with ten documents open in split mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the largest table the Table dialog allows (999 by 999) from its OK button to the text in
 // an editor window, against putting the same prepared text into a bare text box, and prints the
 // figures and their ratio. Run on the offscreen platform: QT_QPA_PLATFORM=offscreen ./bench_table

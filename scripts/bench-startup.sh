@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start to splash visible, beside an empty Qt window started the same way (on the X display).
 set -euo pipefail
 build=$1

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark; each prints its figure beside a baseline measured in the same run.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)

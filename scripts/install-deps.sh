@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages Tagsmith needs to build, run and test, skipping those present.
 set -euo pipefail
 packages=(
@@ -8,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick openbox
-  dpkg-dev file
+  dpkg-dev file clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

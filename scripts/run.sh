@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program; explains what to do when there is no display to show it on.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the whole suite against the sanitizer build: any AddressSanitizer or UndefinedBehaviorSanitizer
 # report ends the process that made it, so its test fails.
 set -euo pipefail

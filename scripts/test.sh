@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the whole suite: unit and widget tests offscreen, end-to-end tests on a virtual X display.
 set -euo pipefail
 build=${1:-build}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tagsmith: a desktop editor for hand-written web pages.
 #include "app/Application.h"
 

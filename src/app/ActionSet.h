@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command of the program as one action, built once (caption, picture, shortcut, object name,
 // tooltip) and placed in the main window's own menus, its toolbar and the menus it shows for the
 // editor windows. Commands act on the active editor window. Enabling is done in refresh() alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: the product name, "Version 1.74" and the credits.
 #pragma once
 

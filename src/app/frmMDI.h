@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: a multiple-document frame holding the editor windows, with the toolbar, its own
 // File and Tools menus (shown while no editor window is open), the placement kept in the settings
 // store, and the running instance's side of the hand-off. It is the EditorHost the commands use;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window shown for 1.5 seconds while the program starts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The applet element the Applet dialog inserts, built from the dialog's values; the dialog is frmApplet.
 #pragma once
 

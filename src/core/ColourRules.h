@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour rules apart from any window: the picker's hexadecimal pairs, normalised hex text and
 // sixteen named colours, and the colour choice lists of the Table and New Page dialogs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A document's name is its window caption: "Untitled:" and its slot number for a new document,
 // the full path of its file otherwise. These rules decide by the caption alone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of document slots, numbered from 1, each with its two flags. A closed slot is handed
 // out again, the lowest first; the table never shrinks while the program runs. It holds no
 // windows: the main window keeps the editor window of each slot and listens to the two signals

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/EditorLayout.h"
 
 PaneGeometry LayoutPanes(const QString &mode, double W, double H)

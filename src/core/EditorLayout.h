@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the text box and the preview go in an editor window for each preview mode. Halves are
 // real numbers; the toolkit rounds them to whole pixels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search engine: each call of FindNext finds and selects the next occurrence of the search
 // text, walking one cycle from the caret to the end, then from the top back to where it began,
 // and says "Cannot find" when the cycle is through. The commands and dialogs that

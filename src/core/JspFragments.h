@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSP menu's fragments as plain data, and where each leaves the caret or selection. The menu
 // that offers them is built by BuildJspMenu (JspMenu.h). Fragments never follow the tag case.
 #pragma once

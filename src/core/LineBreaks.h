@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text rules of documents: one byte per character (ISO-8859-1, so every byte value reads and
 // writes back unchanged), line breaks CR LF inside the program, one CR LF added on writing and
 // dropped on reading. Characters the 8-bit set cannot hold become HTML character references.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page skeleton of the New Page dialog, apart from its window: values in, text out.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's placement rules, in twips (15 to a pixel): stored measures are checked against
 // the screen, and anything that would put the window off the screen falls back to a default.
 #pragma once

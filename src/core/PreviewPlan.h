@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a preview update does, apart from the window and the browser: where the preview file goes,
 // what it holds, when the update runs, and whether the browser is sent to the file afresh or only
 // reloads it. The editor window (frmNotePad) runs the timer and the browser; how the browser shows

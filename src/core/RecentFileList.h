@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five most recent files as a list whose truth is the settings store: RecentFile1 (the most
 // recent) to RecentFile5 in section "Recent Files", gap-free. The menus that show it are
 // RecentFileItems (documents/).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program-wide search record: what Find Next looks for, with which options, and how far the
 // current cycle through the text has got. It outlives the Find and Replace dialogs, so F3 repeats
 // the last search after they have closed.

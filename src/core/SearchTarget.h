@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the search engine needs of a text box: its 8-bit text, its selection, and a way to select
 // an occurrence (which also hands the keyboard focus to the editor). The editor's text box is one;
 // tests give it a plain text.

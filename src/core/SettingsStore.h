@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user store of every option, the main window's placement, the recent files and the
 // single-instance hand-off. Every call reads or writes the INI file afresh, so a value stored by
 // one process is what the next load in another process returns. Keys and defaults live here once.

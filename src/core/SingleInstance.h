@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-instance hand-off of a start. A start that finds a running instance hands its file
 // (or a request to flash) to it through the settings store and ends; otherwise it registers itself.
 // The test and the registration run under a lock file, so simultaneous starts leave one instance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The embed line the Sound dialog inserts, built from the dialog's values; the dialog is frmSound.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The markup of the Table dialog, apart from its window: values in, text out. Built in one
 // reserved string, since the largest table the boxes allow (999 by 999) is about 12 MB.
 #pragma once

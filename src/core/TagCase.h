@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The case of generated tags. Every markup generator takes it as a value; the command that runs a
 // generator reads it once from the "lowercase" setting (SettingsStore::tagCase).
 #pragma once

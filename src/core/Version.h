@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's version: major 1, minor 74, shown as "1.74".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The life of documents: File New, opening (dialog, command line, hand-off, drops, recent files),
 // saving, View Page's save-first question, and the closing steps of an editor window. Every
 // command acts on the main window's active editor window unless it is handed one. The recent-file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recent-file items at the end of the File menus: item 0 a separator, items 1 to 5 the
 // entries, each captioned "&", its position, a blank and the path. One set of items serves the main
 // window's File menu and the editor windows' one; choosing an entry opens its file. The list they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Edit menu's commands on a text box, shared by the editor window and the main window's
 // toolbar: Cut, Copy, Paste, Undo and Select All.
 #pragma once

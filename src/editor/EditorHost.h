@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the commands and the editor windows need of the main window, which implements it: the
 // editor windows it holds and the active one, making and activating them, and bringing its
 // actions up to date. Nothing below app/ knows the main window itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window's status bar: panel 1 shows the caret's line, panels 2 and 3 the Caps Lock
 // and Num Lock states. A double-click on a panel is reported with the panel's number.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the preview and the View Page window show pages. A preview file ends in ".tmp", which the
 // browser engine would show as plain text, so previews are loaded through the tagsmith-preview:
 // scheme, which serves only the program's own preview files, as HTML, with the document's folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program context, created once at start-up and handed to every window and command: the
 // settings store, the prompt seam, the document table, the main window behind the small interface
 // the commands need of it, and the values that outlive a dialog.

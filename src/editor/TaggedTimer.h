@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A timer that also carries a Tag text, and whose enabling leaves a running count alone: enabling
 // a timer that is already counting must not restart it, or continuous typing would never update.
 #pragma once

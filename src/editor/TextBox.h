@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's text box Text1, on QScintilla in 8-bit mode with CR LF line ends. The only class
 // that speaks QScintilla's messages. Whatever enters it from outside (typing, paste, drops,
 // generated markup) is made CR LF and 8-bit here, once; text is read and written by length so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The View Page window frmBrowser: a document's saved file shown in a browser window of its own.
 // The command that opens it (ViewPage, asking to save first) is with the other document commands.
 #pragma once

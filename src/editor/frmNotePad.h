@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window of one document: the text box Text1 and, beside or below it, the preview
 // browser; its status bar, its two timers, and the menu bar the main window shows while it is active.
 // The commands in its menus are the main window's actions (app/ActionSet), which act on the active

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour choice lists of the Table and New Page dialogs: an editable list with a first item
 // that leaves the attribute out, the colour names, and "Custom", which opens the colour picker
 // and takes its ChosenColor. Each dialog places the contribution in its own markup.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Sound and Applet dialogs share: a fixed-size modal window centred on the screen, OK as
 // the default button that inserts the dialog's markup at the active editor's caret and closes,
 // Cancel, labelled boxes and number boxes. Each dialog builds its own controls and markup.

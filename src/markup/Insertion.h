@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The insertion step every markup generator ends with, and the HTML menu's direct insertions. The
 // generators themselves are plain code in core/; the dialogs that run them live beside this file,
 // with the typing rules of their boxes in TypingRules.h.

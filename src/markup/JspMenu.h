@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSP menu: its items, submenus and shortcuts. Each item inserts its fragment (the plain data in
 // core/JspFragments.h) into the text box of the active editor window.
 #pragma once

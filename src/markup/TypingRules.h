@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Behaviours the small dialogs' line boxes share: typing limited to some characters (the number
 // boxes take digits only, the colour picker's hex box hexadecimal digits) and select-all on focus.
 // Reading a number box is NumberBoxValue (core/NumberBox.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Applet dialog: an applet element with its class, base URL, archive, alignment, size, spacing
 // and the text for browsers without Java. The element itself is built by AppletLine (AppletMarkup.h).
 #pragma once

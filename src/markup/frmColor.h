@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Select Color dialog: a swatch, red, green and blue scroll bars with their value labels, the
 // colour as six hex digits, and the sixteen named colours. It hands its result out through the
 // program-wide ChosenColor; InsertColor puts that at the caret. The colour lists use it too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The New Page dialog: title, background image, the five page colours and a background sound for
 // a new document. OK replaces the document's whole text with PageMarkup and puts the caret on the
 // empty line inside the body.

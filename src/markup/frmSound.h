@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Sound dialog: an embed tag for a sound file with its loop count and autostart flag. The line
 // itself is built by EmbedLine (SoundMarkup.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Insert Table dialog: size, spacing, cell contents, background image and border colours of a
 // table, collapsed or with its "Advanced >>" area. OK inserts TableMarkup at the caret of the
 // active editor window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Options dialog: the default folder, the case of generated tags and the preview layout, all
 // kept in the settings store. OK stores the three and restarts the active window's preview.
 #pragma once

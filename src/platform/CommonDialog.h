@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialogs as the program uses them: the main window's dialog CMDialog1 for Open and Save
 // As (one filter list, and a start folder and file name that persist between uses), the wizards'
 // Browse buttons, and the filter texts both take. Shown through the Prompter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base of the program's small modal dialogs: fixed size, no minimise or maximise box, and no
 // key bound to Escape (only Cancel and the close box close them without acting).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program keeps its files on this system: settings, the temporary preview folder, and
 // the user's home folder that stands in for the default folder.
 #pragma once

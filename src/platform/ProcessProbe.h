@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells whether a process id names a running instance of this very program, started by this user.
 // A stale id, or one reused by another program, must never pass for a running instance.
 #pragma once

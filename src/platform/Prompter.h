@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything that asks the user goes through this one interface: message boxes, the input box and
 // the file dialogs. The program shows Qt dialogs (QtPrompter); tests answer through a scripted one.
 #pragma once

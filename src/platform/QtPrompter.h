@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogs behind Prompter: QMessageBox, QInputDialog and QFileDialog.
 #pragma once
 

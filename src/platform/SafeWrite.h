@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a whole file so that the old one is replaced only once every new byte is on disk.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search commands on the main window's active editor: Find Next (F3) and the engine's call on
 // the active text box. The engine itself is FindNext in core/; the dialogs are frmFind and
 // frmReplace, opened by ShowSearchDialog (SearchDialog.h).

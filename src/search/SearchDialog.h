@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Find and Replace dialogs share: the query box, the two check boxes, Find Next and
 // Cancel, and ShowSearchDialog, which opens either. The dialogs keep nothing of their own: the
 // search text and the options live in the program's SearchState. frmFind and frmReplace add

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Find dialog: Find Next, Cancel, and a change-over to the Replace dialog.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Replace dialog: Find Next, Replace (the selection, then on to the next occurrence), Cancel,
 // and a change-over to the Find dialog. There is no Replace All.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one set of actions: each command is one action, placed in the main window's menus,
 // the toolbar and the editor windows' menus, and enabled in one place by the open documents.
 #include "support/ProgramFixture.h"

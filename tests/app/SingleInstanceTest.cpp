@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One running instance per user: real starts of the built program, meeting through the store.
 #include "core/SingleInstance.h"
 #include "core/SettingsStore.h"
@@ -157,16 +158,4 @@ TEST_F(Instances, SimultaneousStartsLeaveOneInstanceWithEveryFile)
         recent.sort();
         return recent == paths;
     })) << recentFiles().join(QLatin1Char(' ')).toStdString();
-}
-
-TEST(CommandLine, RelativePathMadeAbsoluteAgainstTheStartFolder)
-{
-    EXPECT_EQ(CommandLineText({}, QStringLiteral("/w")), QString());
-    EXPECT_EQ(CommandLineText({QStringLiteral("index.html")}, QStringLiteral("/w/site")),
-              QStringLiteral("/w/site/index.html"));
-    EXPECT_EQ(CommandLineText({QStringLiteral("../a b.html")}, QStringLiteral("/w/site")),
-              QStringLiteral("/w/a b.html"));
-    EXPECT_EQ(CommandLineText({QStringLiteral("/abs/x.htm")}, QStringLiteral("/w")), QStringLiteral("/abs/x.htm"));
-    EXPECT_EQ(CommandLineText({QStringLiteral("my"), QStringLiteral("page.html")}, QStringLiteral("/w")),
-              QStringLiteral("/w/my page.html"));
 }

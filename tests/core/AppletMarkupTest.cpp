@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Applet dialog's applet element as plain values in, text out, in both tag cases.
 #include "core/AppletMarkup.h"
 #include "core/TagCase.h"

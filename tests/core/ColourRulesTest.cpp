@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour rules: the items of the colour choice lists.
 #include "core/ColourRules.h"
 

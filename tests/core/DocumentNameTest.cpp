@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules that decide by a document's caption.
 #include "core/DocumentName.h"
 

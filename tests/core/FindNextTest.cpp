@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search engine on a plain text: the cycle from the caret to the end and round from the top,
 // overlapping occurrences, letter case, whole words and the state carried between calls.
 #include "support/ScriptedPrompter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Go To line: the answer read as a line number, and where that line starts.
 #include "core/GoToLine.h"
 

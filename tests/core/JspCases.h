@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every JSP fragment as a picture, shared by the tests of the fragments and of the JSP menu: "^"
 // marks the caret, "«" and "»" a selection.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSP fragments: every one character for character, with its caret or selection.
 #include "core/JspFragments.h"
 #include "core/JspCases.h"

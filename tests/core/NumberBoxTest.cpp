@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and typing the wizards' number boxes.
 #include "core/NumberBox.h"
 

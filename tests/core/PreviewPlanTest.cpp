@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview's plain rules: the file's name and bytes, and when an update navigates.
 #include "core/PreviewPlan.h"
 #include "platform/Folders.h"

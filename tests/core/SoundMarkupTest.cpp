@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Sound dialog's embed line as plain values in, text out, in both tag cases.
 #include "core/SoundMarkup.h"
 #include "core/TagCase.h"

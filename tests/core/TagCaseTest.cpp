@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tag case: the settings' "lowercase" read afresh each time, and the case applied to a text.
 #include "core/TagCase.h"
 #include "core/SettingsStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening, saving, recent files and closing, driven through the commands with a scripted prompter.
 #include "support/ProgramFixture.h"
 
@@ -45,7 +46,6 @@ protected:
             result.append(w->caption());
         return result;
     }
-    bool modified(frmNotePad *w) const { return program->documents.state(w->slot()).IsModified; }
     void type(frmNotePad *w, const QString &text) { w->Text1->replaceSelection(text); }
 };
 

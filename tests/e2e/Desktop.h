@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop of the end-to-end tests' own: an Xvfb server on a free display with openbox managing
 // its windows (without a window manager keyboard focus never reaches the program), and the user's
 // hands on it through xdotool. Everything it does is written to a log that the tests print when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving the program: a changed document can stop the exit, and the window's place and size are
 // kept for the next start.
 #include "e2e/Session.h"

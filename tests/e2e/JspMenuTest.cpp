@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every item of the JSP menu used once from the keyboard in a fresh page, the page saved, and the
 // file's bytes compared with the fragments the menu stands for, each followed by the line break
 // the user typed after it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Apart from the desktop's own header: Xlib's names (Window, Display) clash with the tests'.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the program while it runs: a file goes to the running instance, a bare start makes the
 // running window ask for attention; the second process ends either way without a window.
 #include "e2e/Session.h"

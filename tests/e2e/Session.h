@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One test's user: a fresh home with its own settings and cache folders and a folder of pages,
 // the built program started in it as from a terminal, and what a user can look at afterwards:
 // files, the settings file and window titles. On failure the test prints what it did, what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road of a typical use, from the keyboard: open a page from the command line, watch its
 // preview file appear, insert a table from the HTML menu, save, close, exit.
 #include "e2e/Session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end-to-end tests run the built program on a desktop of their own, started once for the run.
 #include "e2e/Desktop.h"
 #include "e2e/Session.h"

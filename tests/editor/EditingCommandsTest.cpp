@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window's own editing commands and status bar: Paste, Undo after a save, the line
 // panel following the caret, and Go To line from the first panel.
 #include "support/ProgramFixture.h"

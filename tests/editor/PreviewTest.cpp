@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live preview, the Options dialog and View Page on real editor windows.
 #include "support/ProgramFixture.h"
 

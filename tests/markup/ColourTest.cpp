@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour picker driven by its control names, InsertColor, and the colour choice lists.
 #include "markup/MarkupFixture.h"
 

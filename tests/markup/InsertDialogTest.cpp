@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Sound and Applet dialogs driven by their controls' names, and their menu items and toolbar
 // buttons showing them modally over the active document.
 #include "markup/MarkupFixture.h"

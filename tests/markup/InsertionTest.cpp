@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The insertion step and the HTML menu's direct insertions, in the tag case of the settings.
 #include "markup/MarkupFixture.h"
 

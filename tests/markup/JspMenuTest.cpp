@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSP menu: every fragment character for character with its caret or selection through the
 // editor window's own menu, and the menu's shape.
 #include "markup/MarkupFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the markup tests: a program with its main window and an editor window, the tag case
 // setting, a way to act on a modal dialog once its exec() has shown it, and texts written as
 // pictures: "^" marks the caret, "«" and "»" a selection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The New Page dialog that File New shows, driven by its control names.
 #include "markup/MarkupFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Table dialog, driven by its control names.
 #include "markup/MarkupFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typing rules of the small dialogs' boxes: digits only, and select-all on focus.
 #include "markup/MarkupFixture.h"
 

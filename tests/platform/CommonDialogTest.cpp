@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wizards' Browse buttons and the filter texts of the file dialogs.
 #include "support/ScriptedPrompter.h"
 

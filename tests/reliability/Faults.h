@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fault, load and fuzz tests share: mounts made for one test, the line-break rules written
 // out independently of the program's own code, and counts of the process's memory and open files.
 #pragma once
 
+#include "support/Files.h"
 #include "support/Within.h"
 
 #include <gtest/gtest.h>
@@ -66,17 +68,8 @@ inline QByteArray DocumentTextOf(QByteArray file)
     return text;
 }
 
-inline QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-inline bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using ::ReadAll;
+using ::WriteAll;
 
 // Resident memory in KiB and the number of open file descriptors of this process.
 inline long ResidentKiB()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random byte strings through open and save. The only changes allowed are the line-break rules:
 // every CR LF kept, every other CR or LF made CR LF, one trailing CR LF dropped on opening and one
 // added on saving. TAGSMITH_FUZZ_SEED and TAGSMITH_FUZZ_COUNT replay or lengthen a run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load: twenty starts of the built program at once, each with its own file, and a hundred documents
 // opened and closed in one process.
 #include "Faults.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey: thousands of random keys, menu commands and dialog answers typed into the built
 // program on a display of its own (Xvfb with openbox, input by xdotool). The program must not crash,
 // hang or make a sanitizer report. As root the program runs as the user nobody, so whatever the

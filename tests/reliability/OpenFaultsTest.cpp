@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening what is not a plain small page: binary bytes, a very large file, a file that is gone by
 // the time it is read, and paths that are not regular files. No crash, no hang, and where the file
 // cannot be read the message "Can't open file: " with its path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Previews that cannot be written: the temporary folder cannot be made, the preview file beside a
 // document cannot be created. Editing and saving go on and nothing is reported.
 #include "Faults.h"
@@ -14,7 +15,6 @@ namespace
 class PreviewFaults : public ProgramFixture
 {
 protected:
-    bool modified(frmNotePad *w) const { return program->documents.state(w->slot()).IsModified; }
     // Waits for the preview update that a change starts (200 ms after opening, 2 s after a change).
     bool previewUpdated(frmNotePad *w)
     {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh program with its main window and the preview switched off, for tests about files.
 #pragma once
 
@@ -9,8 +10,7 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0"));
+        withoutPreview();
         mainWindow();
     }
-    bool modified(frmNotePad *w) const { return program->documents.state(w->slot()).IsModified; }
 };

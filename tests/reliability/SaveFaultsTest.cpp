@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving when the write cannot be done: the disk fills up, the folder is read-only, the file has
 // become a folder. Nothing is lost: the old file stays as it was, the document stays modified with
 // its text, and the message box names the reason.

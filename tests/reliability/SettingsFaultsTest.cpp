@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings file that is missing, empty, unreadable, garbage or holds values of the wrong kind:
 // the program starts with its defaults and keeps working; storing works or fails without a word.
 #include "Faults.h"
@@ -81,7 +82,6 @@ class SettingsFaults : public ProgramFixture, public ::testing::WithParamInterfa
 {
 protected:
     QString ini() const { return store->path(); }
-    bool modified(frmNotePad *w) const { return program->documents.state(w->slot()).IsModified; }
 };
 } // namespace
 

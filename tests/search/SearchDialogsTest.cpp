@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Find and Replace dialogs driven by their controls, as the user drives them: what they show
 // when opened, what each button hands over to the search state, and the change-over between them.
 #include "support/ProgramFixture.h"

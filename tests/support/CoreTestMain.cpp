@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tests of the plain rules start here: a QCoreApplication, no windows and no browser engine,
 // with the settings, cache and home folders pointed into a fresh temporary folder of this process.
 #include "support/TestHome.h"

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh program for each test: its own settings file, temporary and default folders, a scripted
 // prompter and, when asked for, the main window.
 #pragma once
 
 #include "ScriptedPrompter.h"
+#include "support/Files.h"
 
 #include "app/frmMDI.h"
 #include "core/SettingsStore.h"
@@ -98,11 +100,8 @@ protected:
         f.write(bytes);
         return path;
     }
-    static QByteArray readFile(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray readFile(const QString &path) { return ReadAll(path); }
+    bool modified(frmNotePad *w) const { return program->documents.state(w->slot()).IsModified; }
     static void processEvents(int times = 3)
     {
         for (int i = 0; i < times; ++i)

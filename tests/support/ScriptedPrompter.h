@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Prompter that answers from a script and records every question, so tests can check the exact
 // text, buttons and icon the program asked with.
 #pragma once

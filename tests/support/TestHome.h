@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every test program's processes live in a home of their own: HOME, the settings and the cache
 // folders point into a fresh temporary folder that lasts as long as the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every test program starts here: a QApplication on the offscreen platform, with the settings,
 // cache and home folders pointed into a fresh temporary folder of this process.
 #include "editor/PreviewPage.h"
