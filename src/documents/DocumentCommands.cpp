@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace
 {
@@ -51,6 +52,14 @@ frmNotePad *newWindow(Program &program, int &slot)
     frmNotePad *w = program.host->createEditor(slot);
     w->setTag(QString::number(slot));
     return w;
+}
+
+// The window a command was started for is still there and still holds its document: a window
+// closed while a dialog was up may linger until its deletion, and its slot may hold another
+// document by then.
+bool stillOpen(Program &program, const QPointer<frmNotePad> &window)
+{
+    return window && program.host && program.host->editor(window->slot()) == window;
 }
 
 void addRecentFile(Program &program, const QString &path)
@@ -139,52 +148,71 @@ void OpenDroppedFiles(Program &program, const QList<QUrl> &files)
 
 void SaveDocument(Program &program)
 {
-    frmNotePad *a = activeWindow(program);
-    if (!a)
-        return;
-    if (a->hasPath()) {
-        WriteDocument(program, a->caption());
-        a->Text1->emptyUndoBuffer();
-    } else {
-        SaveDocumentAs(program);
-    }
-    a->navigateNextUpdate();
+    SaveDocument(program, activeWindow(program));
 }
 
 void SaveDocumentAs(Program &program)
 {
-    frmNotePad *a = activeWindow(program);
-    if (!a)
-        return;
+    SaveDocumentAs(program, activeWindow(program));
+}
+
+bool SaveDocument(Program &program, frmNotePad *window)
+{
+    QPointer<frmNotePad> a = window;
+    if (!stillOpen(program, a))
+        return false;
+    bool written = false;
+    if (a->hasPath()) {
+        written = WriteDocument(program, a, a->caption());
+        if (stillOpen(program, a))
+            a->Text1->emptyUndoBuffer();
+    } else {
+        written = SaveDocumentAs(program, a);
+    }
+    if (stillOpen(program, a))
+        a->navigateNextUpdate();
+    return written;
+}
+
+bool SaveDocumentAs(Program &program, frmNotePad *window)
+{
+    // The dialogs run an event loop: a file handed over meanwhile may open and become the active
+    // window, or this window may close. The save stays with this window, or writes nothing.
+    QPointer<frmNotePad> a = window;
+    if (!stillOpen(program, a))
+        return false;
     QString target;
     for (;;) {
         const QString proposed = a->hasPath() ? a->caption() : QStringLiteral("untitled.html");
         target = ShowSaveDialog(program, proposed);
-        if (target.isEmpty())
-            return;
+        if (target.isEmpty() || !stillOpen(program, a))
+            return false;
         if (target == a->caption() || !QFileInfo::exists(target))
             break;
         const Answer answer = program.prompter.message(
             QStringLiteral("The file [") + target + QStringLiteral("] already exists.\r\nDo you want to replace it?"),
             Buttons::YesNoCancel, Icon::Question);
-        if (answer == Answer::Cancel)
-            return;
+        if (answer == Answer::Cancel || !stillOpen(program, a))
+            return false;
         if (answer == Answer::No)
             continue;
         for (frmNotePad *other : program.host->editors()) {
-            if (other->caption() == target) {
+            if (other != a && other->caption() == target) {
                 program.prompter.message(QStringLiteral("The file you want to replace is currently open.\r\n"
                                                         "Please close the file and try again."),
                                          Buttons::OK, Icon::Exclamation);
-                return;
+                return false;
             }
         }
         break;
     }
     deleteOldPreview(a->caption());
-    WriteDocument(program, target);
+    const bool written = WriteDocument(program, a, target);
+    if (!stillOpen(program, a))
+        return written;
     a->restartPreview(program.settings.previewEnabled());
     a->Text1->emptyUndoBuffer();
+    return written;
 }
 
 QString ShowSaveDialog(Program &program, const QString &proposedName)
@@ -195,10 +223,10 @@ QString ShowSaveDialog(Program &program, const QString &proposedName)
     return dialog.showSave(program.prompter).value_or(QString());
 }
 
-bool WriteDocument(Program &program, const QString &path)
+bool WriteDocument(Program &program, frmNotePad *window, const QString &path)
 {
-    frmNotePad *a = activeWindow(program);
-    if (!a)
+    QPointer<frmNotePad> a = window;
+    if (!stillOpen(program, a))
         return false;
     QString failure;
     {
@@ -209,6 +237,8 @@ bool WriteDocument(Program &program, const QString &path)
         program.prompter.message(failure, Buttons::OK, Icon::Exclamation);
         return false;
     }
+    if (!stillOpen(program, a))
+        return true;
     a->setCaption(path);
     program.documents.setModified(a->slot(), false);
     program.CMDialog1.initDir = Folders::folderOf(path);
@@ -227,8 +257,10 @@ void ViewPage(Program &program)
             Icon::Question);
         if (answer != Answer::Yes)
             return;
-        SaveDocument(program);
-        if (program.documents.state(a->slot()).IsModified)
+        const int slot = a->slot();
+        QPointer<frmNotePad> shown = a;
+        SaveDocument(program, a);
+        if (!stillOpen(program, shown) || program.documents.state(slot).IsModified)
             return;
     }
     // An address made from the path, so that blanks, "#" and "%" in it name the file.
@@ -253,9 +285,10 @@ bool CloseRequest(Program &program, frmNotePad *window)
     if (answer == Answer::Cancel)
         return false;
     if (answer == Answer::Yes) {
-        SaveDocument(program);
+        const int slot = window->slot();
+        SaveDocument(program, window);
         // A save that did not complete keeps the window open: the text is never lost by closing.
-        return !program.documents.state(window->slot()).IsModified;
+        return !program.documents.state(slot).IsModified;
     }
     return true;
 }

@@ -22,12 +22,18 @@ void ShowOpenDialog(Program &program);
 void OpenDocument(Program &program, const QString &path);
 void OpenDroppedFiles(Program &program, const QList<QUrl> &files);
 
+// File Save and Save As on the active editor window.
 void SaveDocument(Program &program);
 void SaveDocumentAs(Program &program);
+// The same on the window they were started for, from start to end, whatever window becomes the
+// active one while a dialog is up; a window closed meanwhile is not written and nothing else is
+// renamed. True when the document was written.
+bool SaveDocument(Program &program, frmNotePad *window);
+bool SaveDocumentAs(Program &program, frmNotePad *window);
 // The chosen full path, or the empty text when the dialog was cancelled.
 QString ShowSaveDialog(Program &program, const QString &proposedName);
-// Writes the active document to path; true when every byte reached the file.
-bool WriteDocument(Program &program, const QString &path);
+// Writes the window's document to path; true when every byte reached the file.
+bool WriteDocument(Program &program, frmNotePad *window, const QString &path);
 
 // Tools View Page: asks to save a changed document first, then shows its file modally.
 void ViewPage(Program &program);

@@ -7,6 +7,9 @@
 
 #include <QList>
 
+#include <functional>
+#include <utility>
+
 struct Asked {
     enum Kind { Message, Input, Open, Save } kind;
     QString text; // message text, input prompt, or the dialog's proposed file name
@@ -23,10 +26,14 @@ public:
     QList<QString> inputs;               // input boxes; "" (cancel) when dry
     QList<std::optional<QString>> files; // file dialogs; cancelled when dry
     QList<Asked> asked;
+    // Runs once while the next question waits for its answer, as timers and other windows do
+    // while a real dialog is up.
+    std::function<void()> meanwhile;
 
     Answer message(const QString &text, Buttons buttons, Icon icon) override
     {
         asked.append({Asked::Message, text, buttons, icon, {}, {}});
+        runMeanwhile();
         if (!answers.isEmpty())
             return answers.takeFirst();
         return buttons == Buttons::OK ? Answer::OK : Answer::Cancel;
@@ -34,6 +41,7 @@ public:
     QString inputBox(const QString &prompt, const QString &title) override
     {
         asked.append({Asked::Input, prompt, Buttons::OK, Icon::None, title, {}});
+        runMeanwhile();
         return inputs.isEmpty() ? QString() : inputs.takeFirst();
     }
     std::optional<QString> openFile(const FileDialogRequest &r) override { return file(Asked::Open, r); }
@@ -49,9 +57,15 @@ public:
     }
 
 private:
+    void runMeanwhile()
+    {
+        if (auto run = std::exchange(meanwhile, nullptr))
+            run();
+    }
     std::optional<QString> file(Asked::Kind kind, const FileDialogRequest &r)
     {
         asked.append({kind, r.fileName, Buttons::OK, Icon::None, r.caption, r.folder});
+        runMeanwhile();
         return files.isEmpty() ? std::nullopt : files.takeFirst();
     }
 };
