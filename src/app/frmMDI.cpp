@@ -4,6 +4,7 @@
 #include "app/ActionSet.h"
 #include "core/Placement.h"
 #include "core/SettingsStore.h"
+#include "core/WindowArrangement.h"
 #include "documents/DocumentCommands.h"
 #include "editor/Program.h"
 #include "editor/TaggedTimer.h"
@@ -22,6 +23,7 @@
 #include <QMimeData>
 #include <QOpenGLWidget>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QWindow>
 
@@ -38,7 +40,7 @@ frmMDI::frmMDI(Program &program) : m_program(program)
     m_area->viewport()->setAcceptDrops(true);
     m_area->viewport()->installEventFilter(this);
     setCentralWidget(m_area);
-    connect(m_area, &QMdiArea::subWindowActivated, this, &frmMDI::updateMenus);
+    connect(m_area, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
 
     m_actions = new ActionSet(program, *this);
     updateMenus();
@@ -46,6 +48,10 @@ frmMDI::frmMDI(Program &program) : m_program(program)
     // The toolbar and the recent files follow the documents: enabled while one is open.
     connect(&program.documents, &DocumentTable::slotOpened, this, &frmMDI::refreshActions);
     connect(&program.documents, &DocumentTable::slotClosed, this, &frmMDI::onDocumentClosed);
+    connect(&program.documents, &DocumentTable::modifiedChanged, this, [this](int slot, bool modified) {
+        if (frmNotePad *w = editor(slot))
+            w->setWindowModified(modified);
+    });
     prepareForBrowserPanes();
 
     tmrOpen = new TaggedTimer(this);
@@ -176,6 +182,16 @@ void frmMDI::editorClosed(frmNotePad *window)
     DocumentClosed(m_program, window->slot(), window->caption());
 }
 
+void frmMDI::onSubWindowActivated(QMdiSubWindow *window)
+{
+    updateMenus();
+    // Whatever brought this window to the front (a key, the Window menu, a click, a window closed
+    // before it), the next key goes to its text.
+    if (auto *editor = qobject_cast<frmNotePad *>(window))
+        if (!editor->Text1->hasFocus())
+            editor->Text1->setFocus();
+}
+
 void frmMDI::updateMenus()
 {
     // With no editor window left the main window's own menus come back; while one is active, its
@@ -199,12 +215,30 @@ void frmMDI::updateMenus()
 
 void frmMDI::cascade()
 {
-    m_area->cascadeSubWindows();
+    arrange([this](int count) {
+        const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_area);
+        return CascadeGeometry(m_area->viewport()->size(), count, titleBar + 4);
+    });
 }
 
 void frmMDI::tile()
 {
-    m_area->tileSubWindows();
+    arrange([this](int count) { return TileGeometry(m_area->viewport()->size(), count); });
+}
+
+void frmMDI::arrange(const std::function<QList<QRect>(int)> &places)
+{
+    // In stacking order, so the active window, on top, stays on top and active.
+    QMdiSubWindow *active = m_area->activeSubWindow();
+    const QList<QMdiSubWindow *> windows = m_area->subWindowList(QMdiArea::StackingOrder);
+    const QList<QRect> rects = places(int(windows.size()));
+    for (int i = 0; i < windows.size() && i < rects.size(); ++i) {
+        if (windows[i]->isMaximized() || windows[i]->isMinimized())
+            windows[i]->showNormal();
+        windows[i]->setGeometry(rects[i]);
+    }
+    if (active)
+        m_area->setActiveSubWindow(active);
 }
 
 void frmMDI::arrangeIcons()

@@ -10,10 +10,14 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
+
+#include <functional>
 
 class ActionSet;
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QToolBar;
 class RecentFileItems;
 class TaggedTimer;
@@ -65,6 +69,9 @@ private:
     void restorePlacement();
     void savePlacement();
     void updateMenus();
+    void onSubWindowActivated(QMdiSubWindow *window);
+    // Places the editor windows at the rectangles the rule gives for their count.
+    void arrange(const std::function<QList<QRect>(int count)> &places);
     void onDocumentClosed();
     void onOpenTick();
     void onFlashTick();

@@ -40,8 +40,10 @@ DocumentState DocumentTable::state(int slot) const
 
 void DocumentTable::setModified(int slot, bool modified)
 {
-    if (valid(slot))
-        m_states[slot - 1].IsModified = modified;
+    if (!valid(slot) || m_states[slot - 1].IsModified == modified)
+        return;
+    m_states[slot - 1].IsModified = modified;
+    Q_EMIT modifiedChanged(slot, modified);
 }
 
 void DocumentTable::markClosed(int slot)

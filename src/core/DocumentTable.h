@@ -34,6 +34,8 @@ public:
 Q_SIGNALS:
     void slotOpened(int slot);
     void slotClosed(int slot);
+    // A slot's IsModified flag changed.
+    void modifiedChanged(int slot, bool modified);
 
 private:
     bool valid(int slot) const { return slot >= 1 && slot <= slotCount(); }

@@ -35,11 +35,13 @@ struct BusyCursor {
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-// Only a document with a real path has a preview file beside it; "Untitled:3.tmp" names none.
-void deleteOldPreview(const QString &caption)
+// The preview file of a document: beside a document with a path, in the temporary folder for an
+// untitled one. A caption with a "." that is not a path ("Untitled:3.x") names no file beside it.
+void deletePreviewFile(const QString &caption, int slot)
 {
-    if (CaptionHasPath(caption) && QDir::isAbsolutePath(caption))
-        QFile::remove(caption + QStringLiteral(".tmp"));
+    if (CaptionHasPath(caption) && !QDir::isAbsolutePath(caption))
+        return;
+    QFile::remove(PreviewFilePath(caption, QString::number(slot)));
 }
 
 frmNotePad *newWindow(Program &program, int &slot)
@@ -206,7 +208,7 @@ bool SaveDocumentAs(Program &program, frmNotePad *window)
         }
         break;
     }
-    deleteOldPreview(a->caption());
+    deletePreviewFile(a->caption(), a->slot());
     const bool written = WriteDocument(program, a, target);
     if (!stillOpen(program, a))
         return written;
@@ -296,8 +298,5 @@ bool CloseRequest(Program &program, frmNotePad *window)
 void DocumentClosed(Program &program, int slot, const QString &caption)
 {
     program.documents.markClosed(slot);
-    if (CaptionHasPath(caption))
-        deleteOldPreview(caption);
-    else
-        QFile::remove(PreviewFilePath(caption, QString::number(slot)));
+    deletePreviewFile(caption, slot);
 }

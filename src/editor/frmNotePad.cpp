@@ -14,6 +14,7 @@
 #include "platform/Prompter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -28,7 +29,7 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
 {
     setObjectName(QStringLiteral("frmNotePad"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Untitled"));
+    setCaption(QStringLiteral("Untitled"));
     setAcceptDrops(true);
     if (program.host && program.host->dialogParent())
         setWindowIcon(program.host->dialogParent()->windowIcon());
@@ -210,7 +211,31 @@ void frmNotePad::UpdatePreview()
         });
     }
     tmrUpdate->setEnabled(false);
-    Text1->setFocus();
+    returnFocusToText();
+}
+
+void frmNotePad::returnFocusToText()
+{
+    if (!m_program.host || m_program.host->activeEditor() != this)
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != Text1 && isAncestorOf(focus))
+        Text1->setFocus();
+}
+
+QString frmNotePad::caption() const
+{
+    // The title ends in the modified mark's place holder; a literal "[*]" in a path is doubled.
+    QString title = windowTitle();
+    if (title.endsWith(QLatin1String("[*]")))
+        title.chop(3);
+    return title.replace(QLatin1String("[*][*]"), QLatin1String("[*]"));
+}
+
+void frmNotePad::setCaption(const QString &caption)
+{
+    // A modified document shows "*" after its name, here and in the main window's title.
+    setWindowTitle(QString(caption).replace(QLatin1String("[*]"), QLatin1String("[*][*]")) + QLatin1String("[*]"));
 }
 
 void frmNotePad::showPreview(bool navigate, const QString &previewFile, std::optional<QPointF> scroll)

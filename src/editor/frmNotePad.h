@@ -33,8 +33,8 @@ public:
     int slot() const { return m_tag.toInt(); }
 
     // The caption is the document's name: "Untitled:n" or the full path.
-    QString caption() const { return windowTitle(); }
-    void setCaption(const QString &caption) { setWindowTitle(caption); }
+    QString caption() const;
+    void setCaption(const QString &caption);
     // A document has a file path exactly when its caption contains ".".
     bool hasPath() const { return caption().contains(QLatin1Char('.')); }
 
@@ -54,6 +54,10 @@ public:
     void layoutPanes();
     // Marks the document closed without asking again (the main window asked already).
     void closeApproved();
+
+    // Gives the text box the focus when the focus is elsewhere in this window (its preview) and
+    // this is the active window; a window the user has left is never activated from here.
+    void returnFocusToText();
 
     // Updates the line panel from the caret.
     void updateLinePanel();

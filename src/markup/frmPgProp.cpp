@@ -24,10 +24,6 @@
 
 namespace
 {
-const QString ImageFilter = QStringLiteral("GIF and JPEG Images|*.gif;*.jpg;*.jpeg;*.jpe");
-const QString SoundFilter =
-    QStringLiteral("Wave Sound (*.wav)|*.wav|MIDI Sequence (*.mid; *.midi; *.rmi)|*.mid;*.midi;*.rmi|"
-                   "AIFF Sound (*.aif; *.aiff; *.aifc)|*.aif;*.aiff;*.aifc|AU Sound (*.au; *.snd)|*.au;*.snd");
 } // namespace
 
 frmPgProp::frmPgProp(Program &program, frmNotePad *document, QWidget *parent)
@@ -51,7 +47,7 @@ frmPgProp::frmPgProp(Program &program, frmNotePad *document, QWidget *parent)
     auto browse = [this](QPushButton *b, QLineEdit *target, const QString &caption, const QString &filter,
                          QString *last) {
         connect(b, &QPushButton::clicked, this, [=, this] {
-            const FileDialogRequest request{caption, FileDialogFilter(filter), m_folder, QString()};
+            const FileDialogRequest request{caption, filter, m_folder, QString()};
             target->setText(BrowseFileName(m_program.prompter, request, *last));
         });
     };
@@ -122,8 +118,8 @@ frmPgProp::frmPgProp(Program &program, frmNotePad *document, QWidget *parent)
 
     // Load.
     m_folder = program.settings.defaultDirectory();
-    browse(cmdBrowse, txtbgimage, QStringLiteral("Background Image"), ImageFilter, &m_imagePath);
-    browse(cmdbrowse2, txtbgsound, QStringLiteral("Background Sound"), SoundFilter, &m_soundPath);
+    browse(cmdBrowse, txtbgimage, QStringLiteral("Background Image"), ImageFileFilter(), &m_imagePath);
+    browse(cmdbrowse2, txtbgsound, QStringLiteral("Background Sound"), SoundFileFilter(), &m_soundPath);
     connect(txtbgsound, &QLineEdit::textChanged, this, &frmPgProp::onSoundChanged);
     connect(chkloop, &QCheckBox::clicked, this, &frmPgProp::applyForeverRule);
     connect(cmdOK, &QPushButton::clicked, this, &frmPgProp::insert);

@@ -16,13 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace
-{
-// Qt reads a filter's patterns from its name, separated by spaces.
-const QString SoundFilter = QStringLiteral("Wave Sound (*.wav);;MIDI Sequence (*.mid *.midi *.rmi);;"
-                                           "AIFF Sound (*.aif *.aiff *.aifc);;AU Sound (*.au *.snd)");
-} // namespace
-
 frmSound::frmSound(Program &program, QWidget *parent)
     : InsertDialog(program, "frmSound", QStringLiteral("Insert Sound"), parent)
 {
@@ -59,8 +52,8 @@ frmSound::frmSound(Program &program, QWidget *parent)
 
 void frmSound::browse()
 {
-    txtSRC->setText(
-        BrowseFileName(m_program.prompter, {QStringLiteral("Open"), SoundFilter, m_folder, QString()}, m_chosenPath));
+    txtSRC->setText(BrowseFileName(m_program.prompter, {QStringLiteral("Open"), SoundFileFilter(), m_folder, QString()},
+                                   m_chosenPath));
 }
 
 void frmSound::foreverClicked(bool ticked)

@@ -102,9 +102,8 @@ frmTable::frmTable(Program &program, QWidget *parent) : FixedDialog(parent), m_p
     tip->setWordWrap(true);
     advanced->addWidget(tip, 1, 2, 4, 1);
     connect(cmdBrowse, &QPushButton::clicked, this, [this] {
-        const FileDialogRequest request{
-            QStringLiteral("Background Image"),
-            FileDialogFilter(QStringLiteral("GIF and JPEG Images|*.gif;*.jpg;*.jpeg;*.jpe")), m_imageFolder, QString()};
+        const FileDialogRequest request{QStringLiteral("Background Image"), ImageFileFilter(), m_imageFolder,
+                                        QString()};
         txtbgimage->setText(BrowseFileName(m_program.prompter, request, m_imagePath));
     });
 

@@ -27,6 +27,20 @@ std::optional<QString> CommonDialog::showSave(Prompter &prompter)
     return chosen;
 }
 
+QString ImageFileFilter()
+{
+    return FileDialogFilter(QStringLiteral("GIF and JPEG Images|*.gif;*.jpg;*.jpeg;*.jpe|"
+                                           "PNG, WebP and SVG Images|*.png;*.webp;*.svg|All Files|*"));
+}
+
+QString SoundFileFilter()
+{
+    return FileDialogFilter(
+        QStringLiteral("Wave Sound (*.wav)|*.wav|MIDI Sequence (*.mid; *.midi; *.rmi)|*.mid;*.midi;*.rmi|"
+                       "AIFF Sound (*.aif; *.aiff; *.aifc)|*.aif;*.aiff;*.aifc|AU Sound (*.au; *.snd)|*.au;*.snd|"
+                       "MP3 Sound (*.mp3)|*.mp3|Ogg Sound (*.ogg; *.oga)|*.ogg;*.oga|All Files|*"));
+}
+
 QString BrowseFileName(Prompter &prompter, const FileDialogRequest &request, QString &lastChosenPath)
 {
     if (const auto chosen = prompter.openFile(request))

@@ -23,6 +23,12 @@ struct CommonDialog {
 // the name of the last file chosen, or the empty text when none was chosen yet.
 QString BrowseFileName(Prompter &prompter, const FileDialogRequest &request, QString &lastChosenPath);
 
+// The Browse buttons' filters, in the form the file dialogs take: pictures (the Table and New
+// Page dialogs) and sounds (the Sound and New Page dialogs). The classic entries come first; the
+// formats today's pages use and "All Files" follow.
+QString ImageFileFilter();
+QString SoundFileFilter();
+
 // A file dialog filter written as "Name|*.a;*.b|Other (*.c)|*.c" in the form the file dialogs
 // take: "Name (*.a *.b);;Other (*.c)".
 QString FileDialogFilter(const QString &barFilter);

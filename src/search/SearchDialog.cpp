@@ -47,6 +47,9 @@ void ShowSearchDialog(Program &program, SearchDialogKind kind)
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
+    // The remembered text is selected, so that typing replaces it.
+    dialog->txtquery->setFocus();
+    dialog->txtquery->selectAll();
 }
 
 SearchDialog::SearchDialog(Program &program, QWidget *parent, const QString &caption, const QString &queryCaption)

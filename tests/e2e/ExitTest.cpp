@@ -48,7 +48,10 @@ TEST_F(Exit, CancelOnAChangedDocumentKeepsEverythingOpen)
     ASSERT_TRUE(waitForNoWindow(program->processId(), QStringLiteral("Tagsmith")));
 
     EXPECT_FALSE(waitForExit(program, 2000)) << "Cancel did not stop the exit";
-    EXPECT_TRUE(waitForWindow(program->processId(), title, 5000)) << "the document window did not stay";
+    // Still modified: the title marks it.
+    EXPECT_TRUE(
+        waitForWindow(program->processId(), QStringLiteral("Tagsmith - [") + index + QStringLiteral("*]"), 5000))
+        << "the document window did not stay";
     EXPECT_EQ(setting(QStringLiteral("AppInstance"), QStringLiteral("LastHandle")),
               QString::number(program->processId()));
     EXPECT_EQ(Visible(readFile(index).value_or("(none)")), Visible(original));

@@ -5,6 +5,7 @@
 
 #include "markup/frmApplet.h"
 #include "markup/frmSound.h"
+#include "platform/CommonDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -125,6 +126,7 @@ TEST_F(WizardDialogs, SoundBrowsePutsOnlyTheFileNameAndCancelKeepsTheLastChoice)
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_EQ(prompts.asked[0].kind, Asked::Open);
     EXPECT_EQ(prompts.asked[0].folder, dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(prompts.asked[0].filter, SoundFileFilter());
 
     prompts.files.append(dir.filePath(QStringLiteral("sounds/Ding.WAV")));
     Click(fresh.get(), "cmdbrowse");

@@ -62,12 +62,6 @@ inline void SetTagCase(SettingsStore &store, CaseSetting c)
         store.StoreSetting(Key::Settings, Key::Lowercase, BoolText(c == CaseSetting::Lower));
 }
 
-// Failures show texts as text, line ends included.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 struct Picture {
     QString text;
     int start = 0;

@@ -5,6 +5,7 @@
 #include "core/PageMarkup.h"
 #include "documents/DocumentCommands.h"
 #include "markup/frmPgProp.h"
+#include "platform/CommonDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,6 +87,8 @@ TEST_F(NewPageDialogTest, BrowseButtonsStartInTheDefaultDirectory)
     ASSERT_EQ(prompts.asked.size(), 2);
     EXPECT_EQ(prompts.asked[0].folder, store->defaultDirectory());
     EXPECT_EQ(prompts.asked[1].folder, store->defaultDirectory());
+    EXPECT_EQ(prompts.asked[0].filter, SoundFileFilter());
+    EXPECT_EQ(prompts.asked[1].filter, ImageFileFilter());
 }
 
 TEST_F(NewPageDialogTest, OkWithTypedColourAndLoopCount)

@@ -4,6 +4,7 @@
 
 #include "markup/ColourList.h"
 #include "markup/frmTable.h"
+#include "platform/CommonDialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -139,6 +140,7 @@ TEST_F(TableDialogTest, BrowseStartsInTheDocumentFolderAndTakesTheFileName)
     EXPECT_EQ(box("txtbgimage")->text(), QStringLiteral("bg.gif"));
     ASSERT_EQ(prompts.asked.size(), 2);
     EXPECT_EQ(prompts.asked[0].folder, QStringLiteral("/home/u/site/"));
+    EXPECT_EQ(prompts.asked[0].filter, ImageFileFilter());
 }
 
 TEST_F(TableDialogTest, CancelAndEscapeInsertNothing)

@@ -24,6 +24,12 @@
 #include <QTimer>
 #include <memory>
 
+// Failures show texts as text, line ends included.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 class ProgramFixture : public ::testing::Test
 {
 protected:

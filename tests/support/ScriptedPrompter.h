@@ -17,6 +17,7 @@ struct Asked {
     Icon icon = Icon::None;
     QString title;  // input box title
     QString folder; // file dialogs: start folder
+    QString filter; // file dialogs: the filter list
 };
 
 class ScriptedPrompter : public Prompter
@@ -64,7 +65,7 @@ private:
     }
     std::optional<QString> file(Asked::Kind kind, const FileDialogRequest &r)
     {
-        asked.append({kind, r.fileName, Buttons::OK, Icon::None, r.caption, r.folder});
+        asked.append({kind, r.fileName, Buttons::OK, Icon::None, r.caption, r.folder, r.filter});
         runMeanwhile();
         return files.isEmpty() ? std::nullopt : files.takeFirst();
     }
