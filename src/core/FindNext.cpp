@@ -4,7 +4,6 @@
 #include "core/SearchTarget.h"
 #include "platform/Prompter.h"
 
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -12,90 +11,47 @@ namespace
 {
 static_assert(sizeof(WordDelimiters) - 1 == 25);
 
-// Upper case, one character to one character: the platform's mapping wherever its result is still
-// an 8-bit character (the text box holds nothing else), the character itself otherwise. In
-// Latin-1 that moves a to z and the small letters 0xE0 to 0xFE, but the division sign, up by 32;
-// the micro sign and y with diaeresis stay. A 10 MB text is upper-cased on every call, so this
-// works on eight characters at a time.
-constexpr quint64 eachByte(unsigned v)
+// Case folding as Qt does it, one code point to one code point, so positions in the folded text
+// stay those of the text box. Within ISO-8859-1 this puts together exactly the letters its upper
+// case does (a to z with A to Z, the accented small letters with their capitals).
+QString folded(const QString &text)
 {
-    return 0x0101010101010101ull * v;
-}
-
-// Per byte of seven-bit values l: the top bit set where l >= lo, or where l <= hi.
-constexpr quint64 atLeast(quint64 l, unsigned lo)
-{
-    return (l + eachByte(0x80 - lo)) & eachByte(0x80);
-}
-constexpr quint64 atMost(quint64 l, unsigned hi)
-{
-    return ~(l + eachByte(0x7F - hi)) & eachByte(0x80);
-}
-
-constexpr quint64 upperWord(quint64 x)
-{
-    const quint64 high = x & eachByte(0x80);
-    const quint64 low = x & eachByte(0x7F);
-    const quint64 ascii = ~high & atLeast(low, 'a') & atMost(low, 'z');
-    const quint64 latin = high & atLeast(low, 0x60) & atMost(low, 0x7E) & ~(atLeast(low, 0x77) & atMost(low, 0x77));
-    return x - (((ascii | latin) & eachByte(0x80)) >> 2);
-}
-
-unsigned char upperByte(unsigned char c)
-{
-    return static_cast<unsigned char>(upperWord(c));
-}
-
-void upperInPlace(QByteArray &bytes)
-{
-    char *data = bytes.data();
-    const qsizetype size = bytes.size();
-    qsizetype i = 0;
-#if defined(__GNUC__)
-    // Sixteen characters at a time where the compiler has vector types.
-    using Bytes = unsigned char __attribute__((vector_size(16)));
-    for (; i + 16 <= size; i += 16) {
-        Bytes v;
-        std::memcpy(&v, data + i, 16);
-        const auto ascii = (v - 'a') < 26;
-        const auto latin = ((v - 0xE0) < 31) & (v != 0xF7);
-        v -= Bytes(ascii | latin) & 32;
-        std::memcpy(data + i, &v, 16);
+    QString out = text;
+    char16_t *p = reinterpret_cast<char16_t *>(out.data());
+    const qsizetype size = out.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = p[i];
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z')
+                p[i] = c + 32;
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(p[i + 1])) {
+            const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(c, p[i + 1]));
+            if (QChar::requiresSurrogates(f)) {
+                p[i] = QChar::highSurrogate(f);
+                p[i + 1] = QChar::lowSurrogate(f);
+            }
+            ++i;
+            continue;
+        }
+        p[i] = char16_t(QChar::toCaseFolded(char32_t(c)));
     }
-#endif
-    for (; i + 8 <= size; i += 8) {
-        quint64 word;
-        std::memcpy(&word, data + i, 8);
-        word = upperWord(word);
-        std::memcpy(data + i, &word, 8);
-    }
-    for (; i < size; ++i)
-        data[i] = char(upperByte(static_cast<unsigned char>(data[i])));
+    return out;
 }
 
-QByteArray upper(QByteArray bytes)
+bool fitsEightBits(const QString &text)
 {
-    upperInPlace(bytes);
-    return bytes;
-}
-
-// The search text as 8-bit bytes; nothing when it holds a character the text box cannot hold,
-// since such a text can occur nowhere.
-std::optional<QByteArray> eightBit(const QString &text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (QChar c : text) {
+    for (QChar c : text)
         if (c.unicode() > 0xFF)
-            return std::nullopt;
-        bytes.append(char(c.unicode()));
-    }
-    return bytes;
+            return false;
+    return true;
 }
 
-bool isDelimiter(char c)
+bool isDelimiter(QChar c)
 {
-    return c != '\0' && std::string_view(WordDelimiters).find(c) != std::string_view::npos;
+    return c.unicode() != 0 && c.unicode() < 0x80 &&
+           std::string_view(WordDelimiters).find(char(c.unicode())) != std::string_view::npos;
 }
 
 // One call of the engine. Positions c and k are 1-based as in a substring search (0: none); the
@@ -109,10 +65,11 @@ public:
         if (m_target)
             m_text = m_target->text();
         if (!m_state.MatchCase)
-            upperInPlace(m_text);
-        if (const auto bytes = eightBit(m_state.FindText)) {
-            m_upperFind = upper(*bytes);
-            m_find = m_state.MatchCase ? *bytes : m_upperFind;
+            m_text = folded(m_text);
+        // A text the document's encoding cannot hold occurs nowhere in it.
+        if (!(m_target && m_target->eightBit() && !fitsEightBits(m_state.FindText))) {
+            m_foldedFind = folded(m_state.FindText);
+            m_find = m_state.MatchCase ? m_state.FindText : m_foldedFind;
             m_searchable = !m_find.isEmpty();
         }
     }
@@ -194,16 +151,16 @@ private:
     {
         if (!m_searchable || k < 1)
             return 0;
-        std::string_view text(m_text.constData(), size_t(m_text.size()));
+        QStringView text(m_text);
         if (wrapped) {
             const qsizetype limit = qsizetype(m_state.StartPos) - 1 + m_find.size();
-            text = text.substr(0, size_t(qBound<qsizetype>(0, limit, m_text.size())));
+            text = text.first(qBound<qsizetype>(0, limit, m_text.size()));
         }
-        const size_t from = size_t(k - 1);
+        const qsizetype from = k - 1;
         if (from > text.size())
             return 0;
-        const size_t found = text.find(std::string_view(m_find.constData(), size_t(m_find.size())), from);
-        return found == std::string_view::npos ? 0 : int(found) + 1;
+        const qsizetype found = text.indexOf(m_find, from);
+        return found < 0 ? 0 : int(found) + 1;
     }
 
     // When the selection is an occurrence (in any letter case), go on one character after its
@@ -212,7 +169,7 @@ private:
     {
         const int start = selStart();
         const int length = m_target ? m_target->selLength() : 0;
-        const bool onOccurrence = m_searchable && upper(m_text.mid(start, length)) == m_upperFind;
+        const bool onOccurrence = m_searchable && folded(m_text.mid(start, length)) == m_foldedFind;
         return search(start + (onOccurrence ? 2 : 1), wrapped);
     }
 
@@ -239,9 +196,9 @@ private:
     SearchState &m_state;
     SearchTarget *m_target;
     Prompter &m_prompter;
-    QByteArray m_text;      // upper-cased unless MatchCase
-    QByteArray m_find;      // likewise
-    QByteArray m_upperFind; // always upper-cased, for the selection test
+    QString m_text;       // case-folded unless MatchCase
+    QString m_find;       // likewise
+    QString m_foldedFind; // always case-folded, for the selection test
     bool m_searchable = false;
 };
 } // namespace

@@ -52,10 +52,10 @@ QString LineBreaks::Normalize(const QString &text)
     return normalized<QString>(text.constData(), text.size());
 }
 
-QByteArray LineBreaks::FromFile(const QByteArray &fileBytes)
+QByteArray LineBreaks::FromFile(const QByteArray &fileBytes, const char *trailingBreak)
 {
-    if (fileBytes.endsWith("\r\n"))
-        return Normalize(fileBytes.left(fileBytes.size() - 2));
+    if (fileBytes.endsWith(trailingBreak))
+        return Normalize(fileBytes.left(fileBytes.size() - qsizetype(qstrlen(trailingBreak))));
     return Normalize(fileBytes);
 }
 
@@ -80,11 +80,6 @@ QString EightBit::Encode(const QString &text)
         out.append(QStringLiteral("&#%1;").arg(uint(code)));
     }
     return out;
-}
-
-QString EightBit::ForTextBox(const QString &text)
-{
-    return LineBreaks::Normalize(Encode(text));
 }
 
 QByteArray EightBit::ToBytes(const QString &eightBitText)

@@ -21,7 +21,7 @@ QString PreviewHeader(const QString &previewFilePath)
     return QStringLiteral("<!--Temporary File [") + previewFilePath + QStringLiteral("] created by Tagsmith-->");
 }
 
-QByteArray PreviewFileBytes(const QString &header, const QByteArray &text)
+QByteArray PreviewFileBytes(const QString &header, const QByteArray &text, Encoding encoding)
 {
-    return header.toLatin1() + "\r\n" + text + "\r\n";
+    return EncodeText(header, encoding) + "\r\n" + text + "\r\n";
 }

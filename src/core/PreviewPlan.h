@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/TextFormat.h"
+
 namespace PreviewPlan
 {
 // The first update after a window is created, saved under a new name or given new options comes
@@ -26,5 +28,6 @@ bool Navigates(bool navigatePending, const QString &firstNode, const QString &he
 QString PreviewFilePath(const QString &caption, const QString &tag);
 // The header line every preview file starts with; it names the file itself.
 QString PreviewHeader(const QString &previewFilePath);
-// The whole preview file: the header line, CR LF, the document's text and a final CR LF.
-QByteArray PreviewFileBytes(const QString &header, const QByteArray &text);
+// The whole preview file, in the document's encoding: the header line, CR LF, the document's text
+// and a final CR LF.
+QByteArray PreviewFileBytes(const QString &header, const QByteArray &text, Encoding encoding);

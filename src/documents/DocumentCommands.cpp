@@ -2,10 +2,10 @@
 #include "documents/DocumentCommands.h"
 
 #include "core/DocumentName.h"
-#include "core/LineBreaks.h"
 #include "core/PreviewPlan.h"
 #include "core/RecentFileList.h"
 #include "core/SettingsStore.h"
+#include "core/TextFormat.h"
 #include "editor/EditorHost.h"
 #include "editor/Program.h"
 #include "editor/TextBox.h"
@@ -131,8 +131,10 @@ void OpenDocument(Program &program, const QString &path)
     if (!w)
         return;
     w->setCaption(path);
-    w->Text1->setAllBytes(LineBreaks::FromFile(file.readAll()));
+    const DocumentText document = ReadDocumentText(file.readAll());
     file.close();
+    w->setFormat(document.format);
+    w->Text1->setAllBytes(document.text);
     w->Text1->emptyUndoBuffer();
     program.documents.setModified(slot, false);
     w->showMaximized();
@@ -233,7 +235,7 @@ bool WriteDocument(Program &program, frmNotePad *window, const QString &path)
     QString failure;
     {
         BusyCursor busy;
-        failure = WriteWholeFile(path, LineBreaks::ToFile(a->Text1->bytes()));
+        failure = WriteWholeFile(path, WriteDocumentText(a->Text1->bytes(), a->format()));
     }
     if (!failure.isEmpty()) {
         program.prompter.message(failure, Buttons::OK, Icon::Exclamation);

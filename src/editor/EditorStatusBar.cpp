@@ -25,6 +25,11 @@ EditorStatusBar::EditorStatusBar(QWidget *parent) : QStatusBar(parent)
         else
             addPermanentWidget(m_panels[i]);
     }
+    m_format = new QLabel(this);
+    m_format->setObjectName(QStringLiteral("panelFormat"));
+    m_format->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_format->setMargin(1);
+    insertPermanentWidget(1, m_format); // after the line panel, before the lock keys
     setAcceptDrops(true);
     refreshLockStates();
 }
@@ -33,6 +38,16 @@ void EditorStatusBar::setLineText(const QString &text)
 {
     if (m_panels[0]->text() != text)
         m_panels[0]->setText(text);
+}
+
+void EditorStatusBar::setFormatText(const QString &text)
+{
+    m_format->setText(text);
+}
+
+QString EditorStatusBar::formatText() const
+{
+    return m_format->text();
 }
 
 QString EditorStatusBar::lineText() const

@@ -15,6 +15,9 @@ public:
     explicit EditorStatusBar(QWidget *parent = nullptr);
 
     void setLineText(const QString &text);
+    // The document's encoding and line-break style, in a panel of their own.
+    void setFormatText(const QString &text);
+    QString formatText() const;
     QString lineText() const;
     // Reads the lock states from the display server; the indicators grey out when off.
     void refreshLockStates();
@@ -31,4 +34,5 @@ protected:
 
 private:
     QLabel *m_panels[3];
+    QLabel *m_format = nullptr;
 };

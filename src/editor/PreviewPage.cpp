@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -24,6 +25,10 @@ class PreviewSchemeHandler : public QWebEngineUrlSchemeHandler
 {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    // The encoding each preview file is written in, so the page is decoded as the editor holds it.
+    QHash<QString, Encoding> encodings;
+
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
         const QString path = PreviewFileOf(job->requestUrl());
@@ -34,7 +39,8 @@ public:
         }
         QByteArray page = file.readAll();
         // Only the program's own preview files are served: the header names the file itself.
-        const QByteArray header = PreviewHeader(path).toLatin1() + "\r\n";
+        const Encoding encoding = encodings.value(path, Encoding::Utf8);
+        const QByteArray header = EncodeText(PreviewHeader(path), encoding) + "\r\n";
         if (!page.startsWith(header)) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
@@ -44,7 +50,9 @@ public:
         page.insert(header.size(), base);
         auto *buffer = new QBuffer(job);
         buffer->setData(page);
-        job->reply(QByteArrayLiteral("text/html"), buffer);
+        job->reply(encoding == Encoding::Utf8 ? QByteArrayLiteral("text/html;charset=utf-8")
+                                              : QByteArrayLiteral("text/html;charset=iso-8859-1"),
+                   buffer);
     }
 };
 
@@ -80,6 +88,14 @@ void InstallPreviewHandlers()
     profile->setUrlRequestInterceptor(new LocalReadGuard(profile));
     profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     profile->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+}
+
+void SetPreviewEncoding(const QString &previewFilePath, Encoding encoding)
+{
+    InstallPreviewHandlers();
+    auto *handler = const_cast<PreviewSchemeHandler *>(
+        static_cast<const PreviewSchemeHandler *>(QWebEngineProfile::defaultProfile()->urlSchemeHandler(Scheme)));
+    handler->encodings.insert(previewFilePath, encoding);
 }
 
 QUrl PreviewUrl(const QString &previewFilePath)

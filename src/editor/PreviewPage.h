@@ -7,6 +7,8 @@
 // XMLHttpRequest or fetch.
 #pragma once
 
+#include "core/TextFormat.h"
+
 #include <QUrl>
 #include <QWebEnginePage>
 
@@ -14,6 +16,9 @@
 void RegisterPreviewScheme();
 // Installs the scheme handler and the request guard on the default profile, once.
 void InstallPreviewHandlers();
+
+// The encoding a preview file is written in, for the engine to decode it so.
+void SetPreviewEncoding(const QString &previewFilePath, Encoding encoding);
 
 // The preview file's address, and the file an address names (empty when it names none).
 QUrl PreviewUrl(const QString &previewFilePath);

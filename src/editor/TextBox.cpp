@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/TextBox.h"
 
-#include "core/LineBreaks.h"
+#include "core/TextFormat.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -34,7 +34,7 @@ bool carriesFiles(const QMimeData *data)
 TextBox::TextBox(QWidget *parent) : QsciScintilla(parent)
 {
     setObjectName(QStringLiteral("Text1"));
-    setUtf8(false);
+    setUtf8(true); // new documents are UTF-8
     setEolMode(QsciScintilla::EolWindows);
     setEolVisibility(false);
     setWrapMode(QsciScintilla::WrapNone);
@@ -51,16 +51,47 @@ TextBox::TextBox(QWidget *parent) : QsciScintilla(parent)
     setAcceptDrops(true);
 }
 
+void TextBox::setEncoding(Encoding encoding)
+{
+    if (encoding == m_encoding)
+        return;
+    m_encoding = encoding;
+    setUtf8(encoding == Encoding::Utf8);
+}
+
+const char *TextBox::data() const
+{
+    return reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+}
+
+int TextBox::byteLength() const
+{
+    return int(SendScintilla(SCI_GETLENGTH));
+}
+
+int TextBox::toByte(int position) const
+{
+    if (m_encoding == Encoding::Latin1 || position <= 0)
+        return qMax(position, 0);
+    return int(Utf8Offset(data(), byteLength(), position));
+}
+
+int TextBox::fromByte(int byte) const
+{
+    if (m_encoding == Encoding::Latin1)
+        return byte;
+    return int(Utf16Length(data(), qBound(0, byte, byteLength())));
+}
+
 QByteArray TextBox::bytes() const
 {
-    const int length = textLength();
-    const char *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return data ? QByteArray(data, length) : QByteArray();
+    const char *text = data();
+    return text ? QByteArray(text, byteLength()) : QByteArray();
 }
 
 QString TextBox::allText() const
 {
-    return EightBit::FromBytes(bytes());
+    return DecodeText(bytes(), m_encoding);
 }
 
 void TextBox::setAllBytes(const QByteArray &bytes)
@@ -72,27 +103,30 @@ void TextBox::setAllBytes(const QByteArray &bytes)
 
 int TextBox::textLength() const
 {
-    return int(SendScintilla(SCI_GETLENGTH));
+    return fromByte(byteLength());
 }
 
 int TextBox::selStart() const
 {
-    return int(SendScintilla(SCI_GETSELECTIONSTART));
+    return fromByte(int(SendScintilla(SCI_GETSELECTIONSTART)));
 }
 
 int TextBox::selLength() const
 {
-    return int(SendScintilla(SCI_GETSELECTIONEND)) - selStart();
+    return int(selText().size());
 }
 
 QString TextBox::selText() const
 {
-    return allText().mid(selStart(), selLength());
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    const char *text = data();
+    return text && end > start ? DecodeText(QByteArray(text + start, end - start), m_encoding) : QString();
 }
 
 void TextBox::replaceSelection(const QString &text)
 {
-    const QByteArray converted = EightBit::ToBytes(EightBit::ForTextBox(text));
+    const QByteArray converted = EncodeText(TextForDocument(text, m_encoding), m_encoding);
     SendScintilla(SCI_TARGETFROMSELECTION);
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(converted.size()), converted.constData());
     const long end = SendScintilla(SCI_GETTARGETEND);
@@ -101,14 +135,14 @@ void TextBox::replaceSelection(const QString &text)
 
 void TextBox::setSelStart(int position)
 {
-    position = qBound(0, position, textLength());
-    SendScintilla(SCI_SETSEL, position, position);
+    const int byte = toByte(qBound(0, position, textLength()));
+    SendScintilla(SCI_SETSEL, byte, byte);
 }
 
 void TextBox::setSelLength(int length)
 {
-    const int start = selStart();
-    const int end = qBound(start, start + length, textLength());
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const int end = qBound(int(start), toByte(fromByte(int(start)) + qMax(length, 0)), byteLength());
     SendScintilla(SCI_SETSEL, start, end);
 }
 
@@ -129,12 +163,12 @@ void TextBox::emptyUndoBuffer()
 
 int TextBox::lineFromPosition(int position) const
 {
-    return int(SendScintilla(SCI_LINEFROMPOSITION, position));
+    return int(SendScintilla(SCI_LINEFROMPOSITION, toByte(position)));
 }
 
 int TextBox::caretLine() const
 {
-    return lineFromPosition(selStart());
+    return int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETSELECTIONSTART)));
 }
 
 void TextBox::releaseKeys(const QList<QKeySequence> &keys)
@@ -160,8 +194,9 @@ void TextBox::paste()
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
     Q_EMIT keyPressed();
+    // QScintilla's own 8-bit typing turns a character beyond the set into "?".
     const QString typed = event->text();
-    if (!typed.isEmpty() && !fitsEightBits(typed)) {
+    if (m_encoding == Encoding::Latin1 && !typed.isEmpty() && !fitsEightBits(typed)) {
         replaceSelection(typed);
         event->accept();
         return;
@@ -172,7 +207,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
 void TextBox::inputMethodEvent(QInputMethodEvent *event)
 {
     const QString committed = event->commitString();
-    if (!committed.isEmpty() && !fitsEightBits(committed)) {
+    if (m_encoding == Encoding::Latin1 && !committed.isEmpty() && !fitsEightBits(committed)) {
         replaceSelection(committed);
         event->accept();
         return;

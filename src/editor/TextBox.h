@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor's text box Text1, on QScintilla in 8-bit mode with CR LF line ends. The only class
-// that speaks QScintilla's messages. Whatever enters it from outside (typing, paste, drops,
-// generated markup) is made CR LF and 8-bit here, once; text is read and written by length so
-// that NUL bytes survive.
+// The editor's text box Text1, on QScintilla with CR LF line ends, holding the document's bytes in
+// its encoding (UTF-8 or ISO-8859-1, TextFormat.h). The only class that speaks QScintilla's
+// messages. Whatever enters it from outside (typing, paste, drops, generated markup) is made CR LF,
+// and in ISO-8859-1 references for what the set cannot hold, here, once; text is read and written
+// by length so that NUL bytes survive. Positions count UTF-16 code units of the text (QString
+// indices), whatever the encoding.
 #pragma once
+
+#include "core/TextFormat.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -17,8 +21,12 @@ class TextBox : public QsciScintilla
 public:
     explicit TextBox(QWidget *parent = nullptr);
 
-    QByteArray bytes() const; // the whole text, one byte per character
-    QString allText() const;  // the same as characters 0 to 255
+    // The encoding the bytes are in; set it before the text.
+    void setEncoding(Encoding encoding);
+    Encoding encoding() const { return m_encoding; }
+
+    QByteArray bytes() const; // the whole text, in its encoding
+    QString allText() const;  // the same as characters
     void setAllBytes(const QByteArray &bytes);
     int textLength() const;
 
@@ -55,4 +63,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+
+private:
+    const char *data() const;
+    int byteLength() const;
+    int toByte(int position) const; // a QString index as a byte offset
+    int fromByte(int byte) const;   // and back
+
+    Encoding m_encoding = Encoding::Utf8;
 };

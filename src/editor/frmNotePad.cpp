@@ -49,6 +49,7 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     Text1 = new TextBox(m_client);
     Text1->raise(); // the text box lies above the browser
     StatusBar = new EditorStatusBar(m_client);
+    setFormat(m_format);
 
     tmrUpdate = new TaggedTimer(this);
     tmrUpdate->setObjectName(QStringLiteral("tmrUpdate"));
@@ -139,6 +140,13 @@ QAction *frmNotePad::action(const QString &objectName) const
     return nullptr;
 }
 
+void frmNotePad::setFormat(const TextFormat &format)
+{
+    m_format = format;
+    Text1->setEncoding(format.encoding);
+    StatusBar->setFormatText(EncodingName(format.encoding) + QStringLiteral(", ") + LineBreakName(format.breaks));
+}
+
 void frmNotePad::navigateNextUpdate()
 {
     tmrUpdate->Tag = QStringLiteral("1");
@@ -186,7 +194,8 @@ void frmNotePad::UpdatePreview()
         // A preview file that cannot be written is not reported; the browser shows what is there.
         QFile file(previewFile);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(PreviewFileBytes(header, Text1->bytes()));
+            file.write(PreviewFileBytes(header, Text1->bytes(), m_format.encoding));
+        SetPreviewEncoding(previewFile, m_format.encoding);
     }
     if (navigate)
         tmrUpdate->Tag = QStringLiteral("0");

@@ -5,6 +5,7 @@
 // editor window; this window knows none of them.
 #pragma once
 
+#include "core/TextFormat.h"
 #include "editor/Program.h"
 
 #include <QList>
@@ -35,6 +36,10 @@ public:
     // The caption is the document's name: "Untitled:n" or the full path.
     QString caption() const;
     void setCaption(const QString &caption);
+    // How the document's file holds its text: set when it is read, kept for writing it back.
+    const TextFormat &format() const { return m_format; }
+    void setFormat(const TextFormat &format);
+
     // A document has a file path exactly when its caption contains ".".
     bool hasPath() const { return caption().contains(QLatin1Char('.')); }
 
@@ -90,6 +95,7 @@ private:
 
     Program &m_program;
     QString m_tag;
+    TextFormat m_format; // a new document: UTF-8, CR LF
     QWidget *m_client = nullptr;
     QList<QMenu *> m_menus;
     bool m_closeApproved = false;

@@ -18,7 +18,8 @@ class EditorTarget : public SearchTarget
 {
 public:
     explicit EditorTarget(frmNotePad *window) : m_window(window) {}
-    QByteArray text() const override { return m_window->Text1->bytes(); }
+    QString text() const override { return m_window->Text1->allText(); }
+    bool eightBit() const override { return m_window->Text1->encoding() == Encoding::Latin1; }
     int selStart() const override { return m_window->Text1->selStart(); }
     int selLength() const override { return m_window->Text1->selLength(); }
     void select(int start, int length) override

@@ -13,14 +13,16 @@
 namespace
 {
 
-// A text box reduced to what the engine reads and writes.
+// A text box reduced to what the engine reads and writes: its bytes in ISO-8859-1, or in UTF-8.
 struct PlainText : SearchTarget {
     QByteArray bytes;
     int start = 0;
     int length = 0;
     int focused = 0;
+    bool utf8 = false;
 
-    QByteArray text() const override { return bytes; }
+    QString text() const override { return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes); }
+    bool eightBit() const override { return !utf8; }
     int selStart() const override { return start; }
     int selLength() const override { return length; }
     void select(int s, int l) override
@@ -263,9 +265,8 @@ TEST(SearchWholeWord, TheTwentyFiveDelimitersAndNoOthers)
     }
 }
 
-// Ignoring case, every 8-bit character is upper-cased as the platform does it wherever the
-// result is still 8-bit, one character to one. Each character is put at every place of a text
-// long enough to pass through every lane of the word-at-a-time conversion.
+// Ignoring case in an ISO-8859-1 text, every character matches its upper case as the platform
+// gives it wherever that is still 8-bit, one character to one, at every place of the text.
 TEST(SearchIgnoringCase, UpperCaseFollowsThePlatformForEveryCharacter)
 {
     auto platformUpper = [](int b) {
@@ -284,6 +285,60 @@ TEST(SearchIgnoringCase, UpperCaseFollowsThePlatformForEveryCharacter)
             ASSERT_TRUE(prompts.messages().isEmpty()) << "character " << b << " at " << at;
             EXPECT_EQ(box.start, at);
         }
+    }
+}
+
+// In a UTF-8 text every character can be searched for; ignoring case compares as Qt's case folding
+// does. Positions count the text's UTF-16 units, as the text box does.
+TEST(SearchUtf8, EveryCharacterAndCaseFolding)
+{
+    const struct {
+        const char *name;
+        QString text;
+        QString find;
+        bool matchCase;
+        QList<int> found;
+    } cases[] = {
+        {"accents",
+         QStringLiteral("R\u00e9sum\u00e9 caf\u00e9 R\u00c9SUM\u00c9"),
+         QStringLiteral("r\u00e9sum\u00e9"),
+         false,
+         {0, 12}},
+        {"accents, case matched",
+         QStringLiteral("R\u00e9sum\u00e9 R\u00c9SUM\u00c9 r\u00e9sum\u00e9"),
+         QStringLiteral("r\u00e9sum\u00e9"),
+         true,
+         {14}},
+        {"euro", QStringLiteral("5 \u20ac and 6 \u20ac"), QStringLiteral("\u20ac"), false, {2, 10}},
+        {"CJK", QStringLiteral("\u65e5\u672c\u8a9e \u65e5\u672c"), QStringLiteral("\u65e5\u672c"), false, {0, 4}},
+        {"Greek final sigma folds",
+         QStringLiteral("\u039f\u0394\u039f\u03a3 \u03bf\u03b4\u03bf\u03c2"),
+         QStringLiteral("\u03bf\u03b4\u03bf\u03c3"),
+         false,
+         {0, 5}},
+        {"emoji count two units",
+         QString::fromUtf8("\xF0\x9F\x98\x80 a \xF0\x9F\x98\x80"),
+         QString::fromUtf8("\xF0\x9F\x98\x80"),
+         false,
+         {0, 5}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlainText box;
+        box.utf8 = true;
+        box.bytes = c.text.toUtf8();
+        SearchState state;
+        state.FindText = c.find;
+        state.MatchCase = c.matchCase;
+        ScriptedPrompter prompts;
+        for (int expected : c.found) {
+            FindNext(state, &box, prompts);
+            ASSERT_TRUE(prompts.messages().isEmpty());
+            EXPECT_EQ(box.start, expected);
+            EXPECT_EQ(box.length, c.find.size());
+        }
+        FindNext(state, &box, prompts);
+        EXPECT_EQ(prompts.messages().size(), 1) << "the cycle did not end after the last occurrence";
     }
 }
 

@@ -55,5 +55,4 @@ TEST(EightBit, CharactersBeyondTheSetBecomeReferences)
 {
     EXPECT_EQ(EightBit::Encode(QStringLiteral("café €5")), QStringLiteral("café &#8364;5"));
     EXPECT_EQ(EightBit::Encode(QString::fromUtf8("\xF0\x9F\x98\x80")), QStringLiteral("&#128512;"));
-    EXPECT_EQ(EightBit::ForTextBox(QStringLiteral("a\nb€")), QStringLiteral("a\r\nb&#8364;"));
 }

@@ -17,8 +17,12 @@ TEST(PreviewPlan, FileHoldsTheHeaderTheTextAndTwoLineBreaks)
 {
     const QString header = PreviewHeader(QStringLiteral("/site/a.html.tmp"));
     EXPECT_EQ(header, QStringLiteral("<!--Temporary File [/site/a.html.tmp] created by Tagsmith-->"));
-    EXPECT_EQ(PreviewFileBytes(header, "<p>x</p>"), header.toLatin1() + "\r\n<p>x</p>\r\n");
-    EXPECT_EQ(PreviewFileBytes(header, QByteArray()), header.toLatin1() + "\r\n\r\n");
+    EXPECT_EQ(PreviewFileBytes(header, "<p>x</p>", Encoding::Utf8), header.toLatin1() + "\r\n<p>x</p>\r\n");
+    EXPECT_EQ(PreviewFileBytes(header, QByteArray(), Encoding::Latin1), header.toLatin1() + "\r\n\r\n");
+    // The header is in the document's encoding, as its text is.
+    const QString caf = PreviewHeader(QStringLiteral("/caf\u00e9/a.html.tmp"));
+    EXPECT_EQ(PreviewFileBytes(caf, "x", Encoding::Utf8), caf.toUtf8() + "\r\nx\r\n");
+    EXPECT_EQ(PreviewFileBytes(caf, "x", Encoding::Latin1), caf.toLatin1() + "\r\nx\r\n");
 }
 
 TEST(PreviewPlan, NavigatesUnlessThePageStillShowsThisPreview)

@@ -4,6 +4,8 @@
 #include "core/RecentFileList.h"
 #include "core/SettingsStore.h"
 
+#include "support/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -61,13 +63,8 @@ TEST_P(RecentFiles, OneStep)
     EXPECT_EQ(settings.LoadSection(Key::RecentFiles).size(), s.after.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(List, RecentFiles, ::testing::ValuesIn(Steps), [](const auto &info) {
-    std::string name = info.param.name;
-    for (char &c : name)
-        if (!isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(List, RecentFiles, ::testing::ValuesIn(Steps),
+                         [](const auto &info) { return CaseName(info.param.name); });
 
 // A path taken out of the list and opened again is listed once: the list reads the store, not
 // what the menus last showed.

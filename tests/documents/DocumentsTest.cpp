@@ -188,15 +188,19 @@ TEST_F(Documents, SaveWritesTheTextAndOneCrLf)
         const char *name;
         QString typed;
         QByteArray file;
+        QByteArray before = "old\r\n";
     } cases[] = {
         {"two lines", QStringLiteral("a\r\nb"), "a\r\nb\r\n"},
         {"empty", QString(), "\r\n"},
         {"typed LF made CR LF", QStringLiteral("x\ny"), "x\r\ny\r\n"},
-        {"beyond 8 bits", QStringLiteral("5 €"), "5 &#8364;\r\n"},
+        {"any character in UTF-8", QStringLiteral("5 € é 日本"),
+         "5 \xE2\x82\xAC \xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\n"},
+        {"beyond 8 bits in ISO-8859-1", QStringLiteral("5 € é"), "5 &#8364; \xE9\r\n", "old \xE9\r\n"},
+        {"LF file stays LF", QStringLiteral("a\r\nb"), "a\nb\n", "old\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = writeFile(QLatin1String(c.name) + QStringLiteral(".html"), "old\r\n");
+        const QString path = writeFile(QLatin1String(c.name) + QStringLiteral(".html"), c.before);
         frmNotePad *w = open(path);
         w->Text1->setSelStart(0);
         w->Text1->setSelLength(w->Text1->textLength());

@@ -94,6 +94,7 @@ TEST_F(EditingCommands, PasteReplacesTheSelectionWithTheClipboardText)
         std::optional<QString> clipboard; // nothing: the clipboard holds no text
         int selStart, selLength;
         QByteArray expected;
+        Encoding encoding = Encoding::Utf8;
     };
     const Row rows[] = {
         {"empty_clipboard_deletes_the_selection", std::nullopt, 4, 4, "cat cat"},
@@ -101,9 +102,13 @@ TEST_F(EditingCommands, PasteReplacesTheSelectionWithTheClipboardText)
         {"text_over_the_selection", QStringLiteral("bird"), 4, 3, "cat bird cat"},
         {"text_at_the_caret", QStringLiteral("big "), 4, 0, "cat big dog cat"},
         {"line_breaks_become_CR_LF", QStringLiteral("a\nb\rc"), 0, 0, "a\r\nb\r\nccat dog cat"},
+        {"any_character_in_utf8", QStringLiteral("\u20ac\u00e9\u65e5"), 0, 4,
+         "\xE2\x82\xAC\xC3\xA9\xE6\x97\xA5"
+         "dog cat"},
         {"characters_beyond_8_bits_as_references", QStringLiteral("\u20ac\u00e9"), 0, 4,
          "&#8364;\xe9"
-         "dog cat"},
+         "dog cat",
+         Encoding::Latin1},
     };
     QAction *menuPaste = editor->action(QStringLiteral("mnuEditPaste"));
     ASSERT_NE(menuPaste, nullptr);
@@ -113,6 +118,7 @@ TEST_F(EditingCommands, PasteReplacesTheSelectionWithTheClipboardText)
     for (const Row &row : rows) {
         for (QAction *paste : {menuPaste, toolbarPaste}) {
             SCOPED_TRACE(testing::Message() << row.name << (paste == menuPaste ? " (menu)" : " (toolbar)"));
+            editor->setFormat(TextFormat{row.encoding});
             setText("cat dog cat", row.selStart, row.selLength);
             if (row.clipboard)
                 QApplication::clipboard()->setText(*row.clipboard);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The live preview, the Options dialog and View Page on real editor windows.
+#include "support/PageScript.h"
 #include "support/ProgramFixture.h"
 
 #include "core/PreviewPlan.h"
@@ -176,4 +177,37 @@ TEST_F(Preview, ViewPageAsksToSaveAChangedDocument)
     EXPECT_EQ(prompts.asked.last().kind, Asked::Save);
     EXPECT_FALSE(program->ViewPageOpen);
     EXPECT_TRUE(program->documents.state(w->slot()).IsModified);
+}
+
+// The page is decoded as the editor holds it, with or without a charset of its own.
+TEST_F(Preview, PageShowsTheCharactersOfTheTextBox)
+{
+    const struct {
+        const char *name;
+        QByteArray file;
+    } cases[] = {
+        {"utf8.html", "<p id=\"p\">Caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5</p>\n"},
+        {"latin1.html", "<p id=\"p\">Caf\xE9 \xBD</p>\r\n"},
+        {"declared.html", "<meta charset=\"utf-8\"><p id=\"p\">R\xC3\xA9sum\xC3\xA9</p>\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDocument(*program, writeFile(QLatin1String(c.name), c.file));
+        frmNotePad *w = active();
+        QSignalSpy updates(w, &frmNotePad::previewUpdated);
+        ASSERT_TRUE(waitFor([&] { return !updates.isEmpty(); }));
+        const QString text = w->Text1->allText();
+        const qsizetype from = text.indexOf(QStringLiteral("id=\"p\">")) + 7;
+        const QString expected = text.mid(from, text.indexOf(QStringLiteral("</p>")) - from);
+        ASSERT_FALSE(expected.isEmpty());
+        QString shown;
+        EXPECT_TRUE(waitFor([&] {
+            const auto text =
+                RunScript(w->browser->page(), QStringLiteral("(function(){var p=document.getElementById('p');"
+                                                             "return p?p.textContent:'';})()"));
+            shown = text ? text->toString() : QString();
+            return shown == expected;
+        })) << "shown: "
+            << shown.toStdString() << " expected: " << expected.toStdString();
+    }
 }

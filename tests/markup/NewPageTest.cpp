@@ -105,12 +105,13 @@ TEST_F(NewPageDialogTest, OkWithTypedColourAndLoopCount)
     EXPECT_EQ(editor->Text1->selStart(), page.indexOf("\r\n\r\n</body>") + 2);
 }
 
+// A new document is UTF-8: the title keeps its characters, and the caret still lands on the body line.
 TEST_F(NewPageDialogTest, TitleOutsideLatin1KeepsTheCaretOnTheBodyLine)
 {
-    control<QLineEdit>("txtTitle")->setText(QStringLiteral("Price \u20AC"));
+    control<QLineEdit>("txtTitle")->setText(QStringLiteral("Price \u20AC \U0001F600"));
     control<QPushButton>("cmdOK")->click();
     const QString page = editor->Text1->allText();
-    EXPECT_TRUE(page.contains(QStringLiteral("<title>Price &#8364;</title>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<title>Price \u20AC \U0001F600</title>")));
     EXPECT_EQ(editor->Text1->selStart(), page.indexOf("\r\n\r\n</body>") + 2);
 }
 

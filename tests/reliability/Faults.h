@@ -48,12 +48,12 @@ private:
     QString m_path;
 };
 
-// A file's bytes as the document's text: one trailing CR LF dropped, then every CR LF kept and every
-// other CR or LF made CR LF.
-inline QByteArray DocumentTextOf(QByteArray file)
+// A file's bytes as the document's text: one trailing line break dropped (CR LF, or LF in a file
+// whose breaks are all LF), then every CR LF kept and every other CR or LF made CR LF.
+inline QByteArray DocumentTextOf(QByteArray file, const QByteArray &trailingBreak = "\r\n")
 {
-    if (file.endsWith("\r\n"))
-        file.chop(2);
+    if (file.endsWith(trailingBreak))
+        file.chop(trailingBreak.size());
     QByteArray text;
     for (qsizetype i = 0; i < file.size(); ++i) {
         const char c = file[i];
