@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick openbox
-  dpkg-dev file clang-format
+  dpkg-dev file clang-format shared-mime-info
 )
 missing=()
 for p in "${packages[@]}"; do

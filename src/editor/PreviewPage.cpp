@@ -7,7 +7,9 @@
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QMimeDatabase>
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -21,39 +23,82 @@ namespace
 {
 const QByteArray Scheme = QByteArrayLiteral("tagsmith-preview");
 
+// The local path an address of the scheme names.
+QString localPathOf(const QUrl &url)
+{
+    if (url.scheme() != QLatin1String(Scheme))
+        return QString();
+    QUrl local = url;
+    local.setScheme(QStringLiteral("file"));
+    local.setQuery(QString());
+    local.setFragment(QString());
+    return local.toLocalFile();
+}
+
+// Serves the preview files where their documents are, and what their pages ask for beside them.
+// A preview stands at an address in its document's folder (an untitled document's in the default
+// folder), so the page's relative addresses resolve as they would for the saved file, and a <base>
+// of the page's own wins; nothing is put before the page's DOCTYPE.
 class PreviewSchemeHandler : public QWebEngineUrlSchemeHandler
 {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
-    // The encoding each preview file is written in, so the page is decoded as the editor holds it.
-    QHash<QString, Encoding> encodings;
+    struct Preview {
+        QString file;
+        Encoding encoding = Encoding::Utf8;
+    };
+    QHash<QString, Preview> previews; // by the path of their address
 
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
-        const QString path = PreviewFileOf(job->requestUrl());
-        QFile file(path);
-        if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        const QString path = localPathOf(job->requestUrl());
+        const auto preview = previews.constFind(path);
+        if (preview != previews.constEnd())
+            servePreview(job, *preview);
+        else
+            serveFile(job, path);
+    }
+
+private:
+    // Only the program's own preview files are served as previews: the header names the file itself.
+    void servePreview(QWebEngineUrlRequestJob *job, const Preview &preview)
+    {
+        QFile file(preview.file);
+        if (!file.open(QIODevice::ReadOnly)) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        QByteArray page = file.readAll();
-        // Only the program's own preview files are served: the header names the file itself.
-        const Encoding encoding = encodings.value(path, Encoding::Utf8);
-        const QByteArray header = EncodeText(PreviewHeader(path), encoding) + "\r\n";
-        if (!page.startsWith(header)) {
+        const QByteArray page = file.readAll();
+        if (!page.startsWith(EncodeText(PreviewHeader(preview.file), preview.encoding) + "\r\n")) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        // After the header comment, so that the page's first node is still the header.
-        const QByteArray base = "<base href=\"" + QUrl::fromLocalFile(Folders::folderOf(path)).toEncoded() + "\">";
-        page.insert(header.size(), base);
         auto *buffer = new QBuffer(job);
         buffer->setData(page);
-        job->reply(encoding == Encoding::Utf8 ? QByteArrayLiteral("text/html;charset=utf-8")
-                                              : QByteArrayLiteral("text/html;charset=iso-8859-1"),
+        job->reply(preview.encoding == Encoding::Utf8 ? QByteArrayLiteral("text/html;charset=utf-8")
+                                                      : QByteArrayLiteral("text/html;charset=iso-8859-1"),
                    buffer);
     }
+
+    // What a page loads from its folder (images, style sheets, scripts, frames, the pages its links
+    // lead to), as a browser loads the files beside a saved page.
+    void serveFile(QWebEngineUrlRequestJob *job, const QString &path)
+    {
+        const QFileInfo info(path);
+        if (path.isEmpty() || !info.isFile()) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto *file = new QFile(path, job);
+        if (!file->open(QIODevice::ReadOnly)) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        job->reply(m_types.mimeTypeForFile(info, QMimeDatabase::MatchExtension).name().toLatin1(), file);
+    }
+
+    QMimeDatabase m_types;
 };
 
 // Scripts must not read local files: XMLHttpRequest and fetch to local addresses are refused.
@@ -75,7 +120,10 @@ void RegisterPreviewScheme()
 {
     QWebEngineUrlScheme scheme(Scheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    // Not a local scheme: such a page loads web resources as any page does without being given
+    // access to every origin, and each of its addresses is an origin of its own, so a local file in a
+    // frame shows but cannot be read by the page's scripts.
+    scheme.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -90,31 +138,48 @@ void InstallPreviewHandlers()
     profile->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
 }
 
-void SetPreviewEncoding(const QString &previewFilePath, Encoding encoding)
+namespace
+{
+PreviewSchemeHandler *handler()
 {
     InstallPreviewHandlers();
-    auto *handler = const_cast<PreviewSchemeHandler *>(
+    return const_cast<PreviewSchemeHandler *>(
         static_cast<const PreviewSchemeHandler *>(QWebEngineProfile::defaultProfile()->urlSchemeHandler(Scheme)));
-    handler->encodings.insert(previewFilePath, encoding);
+}
+} // namespace
+
+QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, Encoding encoding)
+{
+    const QString folder = baseFolder.endsWith(QLatin1Char('/')) ? baseFolder : baseFolder + QLatin1Char('/');
+    QUrl url = QUrl::fromLocalFile(folder + Folders::fileNameOf(previewFilePath));
+    url.setScheme(QString::fromLatin1(Scheme));
+    handler()->previews.insert(localPathOf(url), {previewFilePath, encoding});
+    return url;
 }
 
-QUrl PreviewUrl(const QString &previewFilePath)
+QUrl PageUrl(const QUrl &address)
 {
-    QUrl url = QUrl::fromLocalFile(previewFilePath);
+    if (!address.isLocalFile())
+        return address;
+    QUrl url = address;
     url.setScheme(QString::fromLatin1(Scheme));
+    return url;
+}
+
+QUrl LocalAddress(const QUrl &shown)
+{
+    if (shown.scheme() != QLatin1String(Scheme))
+        return shown;
+    QUrl url = shown;
+    url.setScheme(QStringLiteral("file"));
     return url;
 }
 
 QString PreviewFileOf(const QUrl &url)
 {
-    if (url.scheme() != QLatin1String(Scheme))
-        return QString();
-    QUrl local = url;
-    local.setScheme(QStringLiteral("file"));
-    local.setQuery(QString());
-    local.setFragment(QString());
-    const QString path = local.toLocalFile();
-    return path.endsWith(QLatin1String(".tmp")) ? path : QString();
+    const auto &previews = handler()->previews;
+    const auto preview = previews.constFind(localPathOf(url));
+    return preview == previews.constEnd() ? QString() : preview->file;
 }
 
 namespace
@@ -138,6 +203,10 @@ void SettlePage(QWebEngineView *view)
 {
     QWebEnginePage *page = view ? view->page() : nullptr;
     if (!page || !page->property(Loading).toBool())
+        return;
+    // A page may wait for a web server that never answers: stopping it ends the load at once.
+    page->triggerAction(QWebEnginePage::Stop);
+    if (!page->property(Loading).toBool())
         return;
     QEventLoop loop;
     QObject::connect(page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);

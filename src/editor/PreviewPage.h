@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the preview and the View Page window show pages. A preview file ends in ".tmp", which the
 // browser engine would show as plain text, so previews are loaded through the tagsmith-preview:
-// scheme, which serves only the program's own preview files, as HTML, with the document's folder
-// as their base so that images and style sheets beside the document still load. Pages run their
-// scripts, but cannot open dialogs or new windows over the editor, nor read local files with
-// XMLHttpRequest or fetch.
+// scheme, at an address in the document's folder: the page renders as the saved file would, in
+// the mode its DOCTYPE asks for, its relative addresses resolved against that folder (or its own
+// <base>), its web resources loaded. Pages run their scripts, but cannot open dialogs or new
+// windows over the editor, nor read local files with XMLHttpRequest or fetch.
 #pragma once
 
 #include "core/TextFormat.h"
@@ -17,14 +17,17 @@ void RegisterPreviewScheme();
 // Installs the scheme handler and the request guard on the default profile, once.
 void InstallPreviewHandlers();
 
-// The encoding a preview file is written in, for the engine to decode it so.
-void SetPreviewEncoding(const QString &previewFilePath, Encoding encoding);
-
-// The preview file's address, and the file an address names (empty when it names none).
-QUrl PreviewUrl(const QString &previewFilePath);
+// The address a preview file is shown at: in baseFolder (the document's folder, or the default
+// folder for an untitled document), decoded in the document's encoding.
+QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, Encoding encoding);
+// The preview file an address shows (empty when it shows none).
 QString PreviewFileOf(const QUrl &url);
+// A saved page's file address as the engine is sent to it, through the same scheme, so that it
+// renders and loads as the preview does; any other address as it is. And back, for showing.
+QUrl PageUrl(const QUrl &address);
+QUrl LocalAddress(const QUrl &shown);
 
-// Waits, a few seconds at most, until the view's page has finished loading. The engine crashes
+// Stops the view's page loading and waits, a few seconds at most, until it has. The engine crashes
 // when a page is destroyed while it is still starting a load; windows call this as they close,
 // never from a destructor (the wait runs the event loop).
 void SettlePage(class QWebEngineView *view);

@@ -24,11 +24,11 @@ frmBrowser::frmBrowser(Program &program, QWidget *parent) : QDialog(parent), m_p
     // The caption follows the page's name once it has loaded: its title, or its address.
     connect(browser, &QWebEngineView::loadFinished, this, [this] {
         const QString title = browser->title();
-        setWindowTitle(title.isEmpty() ? browser->url().toString() : title);
+        setWindowTitle(title.isEmpty() ? LocalAddress(browser->url()).toString() : title);
     });
     program.viewPageWindow = this;
     MarkLoading(browser);
-    browser->load(QUrl(program.ViewPageURL));
+    browser->load(PageUrl(QUrl(program.ViewPageURL)));
 }
 
 frmBrowser::~frmBrowser()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/frmNotePad.h"
 
+#include "core/DocumentName.h"
 #include "core/EditorLayout.h"
 #include "core/GoToLine.h"
 #include "core/PreviewPlan.h"
@@ -195,7 +196,6 @@ void frmNotePad::UpdatePreview()
         QFile file(previewFile);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(PreviewFileBytes(header, Text1->bytes(), m_format.encoding));
-        SetPreviewEncoding(previewFile, m_format.encoding);
     }
     if (navigate)
         tmrUpdate->Tag = QStringLiteral("0");
@@ -232,6 +232,12 @@ void frmNotePad::returnFocusToText()
         Text1->setFocus();
 }
 
+QString frmNotePad::previewFolder() const
+{
+    // Where the saved page would be: its own folder, or for an untitled page the default folder.
+    return hasPath() ? CaptionFolder(caption()) : m_program.settings.defaultDirectory();
+}
+
 QString frmNotePad::caption() const
 {
     // The title ends in the modified mark's place holder; a literal "[*]" in a path is doubled.
@@ -259,7 +265,7 @@ void frmNotePad::showPreview(bool navigate, const QString &previewFile, std::opt
         m_previewScroll = *scroll;
     MarkLoading(browser);
     if (navigate)
-        browser->load(PreviewUrl(previewFile));
+        browser->load(PreviewUrl(previewFile, previewFolder(), m_format.encoding));
     else
         browser->page()->triggerAction(QWebEnginePage::Reload);
     Q_EMIT previewUpdated(navigate);

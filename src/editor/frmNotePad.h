@@ -92,6 +92,7 @@ private:
     void goToLine(int panel);
     void showPreview(bool navigate, const QString &previewFile, std::optional<QPointF> scroll);
     void restorePreviewScroll(bool ok);
+    QString previewFolder() const;
 
     Program &m_program;
     QString m_tag;
