@@ -161,7 +161,7 @@ void frmNotePad::layoutPanes()
         if (r && r->width() >= 0 && r->height() >= 0)
             w->setGeometry(r->toRect());
     };
-    place(Text1, g.text);
+    place(Text1, std::optional<QRectF>(g.text));
     place(browser, g.browser);
 }
 
