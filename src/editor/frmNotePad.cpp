@@ -75,6 +75,8 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
         StatusBar->refreshLockStates();
     });
     connect(Text1, &TextBox::mouseClicked, this, follow);
+    // Another editor window was in front while the locks changed.
+    connect(this, &QMdiSubWindow::aboutToActivate, StatusBar, &EditorStatusBar::refreshLockStates);
     connect(Text1, &QsciScintilla::cursorPositionChanged, this, caretMoved);
     connect(Text1, &QsciScintilla::selectionChanged, this, caretMoved);
     connect(Text1, &QsciScintilla::textChanged, this, caretMoved);
