@@ -12,7 +12,10 @@ void SetWindowAttention(QWidget *window, bool on)
 {
     if (!window || !window->windowHandle())
         return;
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // Only on the xcb platform is the window's id an X window: the offscreen one may still hold a
+    // connection to an X server, which would refuse its ids and end the program.
+    const bool xcb = QGuiApplication::platformName() == QLatin1String("xcb");
+    auto *x11 = xcb ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display *display = x11 ? x11->display() : nullptr;
     if (!display) {
         // Elsewhere only the toolkit's alert is left, which cannot be switched off before its time.
