@@ -30,8 +30,9 @@ const char *Usage = "Usage: tagsmith [FILE]\n"
                     "\n"
                     "  --help     show this text and exit\n"
                     "  --version  show the version and exit\n";
+} // namespace
 
-void showWelcome(Program &program)
+void AskFirstRunQuestion(Program &program)
 {
     if (!program.settings.firstRun())
         return;
@@ -43,7 +44,6 @@ void showWelcome(Program &program)
     if (answer == Answer::Yes && program.host)
         frmOptions::showModal(program, program.host->dialogParent());
 }
-} // namespace
 
 int RunTagsmith(int argc, char **argv)
 {
@@ -102,7 +102,7 @@ int RunTagsmith(int argc, char **argv)
         mdi.activateWindow();
         if (!commandLine.isEmpty())
             OpenDocument(program, commandLine);
-        showWelcome(program);
+        AskFirstRunQuestion(program);
     });
     return app.exec();
 }

@@ -3,4 +3,9 @@
 // on the command line and the first-run question.
 #pragma once
 
+struct Program;
+
 int RunTagsmith(int argc, char **argv);
+// The first-run question: asked once, "FirstRun" stored as False before it is asked; Yes shows
+// the Options dialog.
+void AskFirstRunQuestion(Program &program);

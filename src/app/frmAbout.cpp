@@ -2,6 +2,7 @@
 #include "app/frmAbout.h"
 
 #include "core/Version.h"
+#include "platform/FixedDialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
+    CentreOnScreen(this);
 }
 
 void frmAbout::showModal(QWidget *parent)

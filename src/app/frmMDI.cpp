@@ -2,6 +2,7 @@
 #include "app/frmMDI.h"
 
 #include "app/ActionSet.h"
+#include "core/AttentionFlash.h"
 #include "core/Placement.h"
 #include "core/SettingsStore.h"
 #include "core/WindowArrangement.h"
@@ -11,6 +12,7 @@
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
 #include "platform/Folders.h"
+#include "platform/WindowAttention.h"
 #include "search/SearchCommands.h"
 
 #include <QApplication>
@@ -362,18 +364,12 @@ void frmMDI::onFlashTick()
     if (!m_program.settings.loadBool(Key::AppInstance, Key::FlashWindow, false))
         return;
     const int counter = tmrFlash->Tag.toInt();
-    if (counter < 6) {
-        if (counter == 0)
-            bringToTop();
-        tmrFlash->Tag = QString::number(counter + 1);
-        // Odd ticks switch the attention state on for one interval, even ticks leave it off. The
-        // window's own alert, since QApplication::alert passes over the active window.
-        if (counter % 2 == 0 && windowHandle())
-            windowHandle()->alert(450);
-    } else {
-        tmrFlash->Tag = QStringLiteral("0");
-        if (windowHandle())
-            windowHandle()->alert(1); // back to the normal look
+    if (counter == 0)
+        bringToTop();
+    // Set on this window whether or not it is active by now: the window manager shows it or not.
+    const FlashStep step = NextFlashStep(counter);
+    tmrFlash->Tag = QString::number(step.counter);
+    SetWindowAttention(this, step.attention);
+    if (step.finished)
         m_program.settings.StoreSetting(Key::AppInstance, Key::FlashWindow, BoolText(false));
-    }
 }

@@ -8,9 +8,10 @@
 #include <optional>
 
 struct PaneGeometry {
-    std::optional<QRectF> text;    // nothing: leave the text box where it is
-    std::optional<QRectF> browser; // nothing: leave the preview where it is
+    QRectF text;
+    std::optional<QRectF> browser; // nothing: leave the preview where it is, under the text box
 };
 
-// W and H: the client width and the client height above the status bar.
+// W and H: the client width and the client height above the status bar. "1" and "2" split the
+// area; "0" and every other value give the text box the whole area.
 PaneGeometry LayoutPanes(const QString &mode, double W, double H);

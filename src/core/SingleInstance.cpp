@@ -52,5 +52,13 @@ QString CommandLineText(const QStringList &arguments, const QString &startFolder
     const QString text = arguments.join(QLatin1Char(' '));
     if (text.isEmpty())
         return text;
-    return QDir::cleanPath(QDir(startFolder).absoluteFilePath(text));
+    const QString whole = QDir::isAbsolutePath(text) ? text : startFolder + QLatin1Char('/') + text;
+    // Only what names the same file whatever the folders are goes: "." and doubled slashes. A ".."
+    // stays, since after a symbolic link it leads elsewhere than the folder the text shows.
+    const QStringList names = whole.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList kept;
+    for (const QString &name : names)
+        if (name != QLatin1String("."))
+            kept.append(name);
+    return QLatin1Char('/') + kept.join(QLatin1Char('/'));
 }

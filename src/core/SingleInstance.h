@@ -25,5 +25,5 @@ struct HandOffTimeouts {
 StartRole ClaimInstance(SettingsStore &store, const QString &commandLine, HandOffTimeouts timeouts = {});
 
 // The command-line text: the arguments joined by blanks, a relative path made absolute against the
-// folder the program was started from.
+// folder the program was started from. Its ".." are kept: the path is not cleaned.
 QString CommandLineText(const QStringList &arguments, const QString &startFolder);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/EditorStatusBar.h"
 
-#include "platform/LockKeys.h"
-
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -62,9 +60,23 @@ QLabel *EditorStatusBar::panel(int number) const
 
 void EditorStatusBar::refreshLockStates()
 {
-    const LockKeys::State state = LockKeys::current();
+    const LockKeys::State state = m_readLocks();
     m_panels[1]->setEnabled(state.capsLock);
     m_panels[2]->setEnabled(state.numLock);
+}
+
+void EditorStatusBar::setLockKeysReader(std::function<LockKeys::State()> reader)
+{
+    m_readLocks = std::move(reader);
+    refreshLockStates();
+}
+
+bool EditorStatusBar::event(QEvent *event)
+{
+    // The window active again, or this bar shown again (its editor window brought to the front).
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+        refreshLockStates();
+    return QStatusBar::event(event);
 }
 
 bool EditorStatusBar::eventFilter(QObject *watched, QEvent *event)

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window's status bar: panel 1 shows the caret's line, panels 2 and 3 the Caps Lock
-// and Num Lock states. A double-click on a panel is reported with the panel's number.
+// and Num Lock states, read again whenever the window is seen again: the locks may have changed
+// while another window or program had the keys. A double-click on a panel is reported with the
+// panel's number.
 #pragma once
+
+#include "platform/LockKeys.h"
 
 #include <QStatusBar>
 #include <QUrl>
+
+#include <functional>
 
 class QLabel;
 
@@ -21,6 +27,8 @@ public:
     QString lineText() const;
     // Reads the lock states from the display server; the indicators grey out when off.
     void refreshLockStates();
+    // Where the lock states are read from instead of the display server (for tests).
+    void setLockKeysReader(std::function<LockKeys::State()> reader);
     QLabel *panel(int number) const;
 
 Q_SIGNALS:
@@ -28,6 +36,7 @@ Q_SIGNALS:
     void filesDropped(const QList<QUrl> &files);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -35,4 +44,5 @@ protected:
 private:
     QLabel *m_panels[3];
     QLabel *m_format = nullptr;
+    std::function<LockKeys::State()> m_readLocks = LockKeys::current;
 };

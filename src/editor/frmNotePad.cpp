@@ -77,6 +77,8 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
         StatusBar->refreshLockStates();
     });
     connect(Text1, &TextBox::mouseClicked, this, follow);
+    // Another editor window was in front while the locks changed.
+    connect(this, &QMdiSubWindow::aboutToActivate, StatusBar, &EditorStatusBar::refreshLockStates);
     connect(Text1, &QsciScintilla::cursorPositionChanged, this, caretMoved);
     connect(Text1, &QsciScintilla::selectionChanged, this, caretMoved);
     connect(Text1, &QsciScintilla::textChanged, this, caretMoved);
@@ -170,7 +172,7 @@ void frmNotePad::layoutPanes()
         if (r && r->width() >= 0 && r->height() >= 0)
             w->setGeometry(r->toRect());
     };
-    place(Text1, g.text);
+    place(Text1, std::optional<QRectF>(g.text));
     place(browser, g.browser);
 }
 

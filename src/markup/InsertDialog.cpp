@@ -7,11 +7,9 @@
 #include "platform/Prompter.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 InsertDialog::InsertDialog(Program &program, const char *name, const QString &caption, QWidget *parent)
     : FixedDialog(parent ? parent : DialogParent(program)), m_program(program)
@@ -21,9 +19,11 @@ InsertDialog::InsertDialog(Program &program, const char *name, const QString &ca
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setAutoDefault(false);
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, &InsertDialog::onOK);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -32,15 +32,8 @@ void InsertDialog::finish(QWidget *firstFocus)
 {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     firstFocus->setFocus();
-}
-
-void InsertDialog::setFocusOrder(std::initializer_list<QWidget *> order)
-{
-    for (auto it = order.begin(); it + 1 != order.end(); ++it)
-        setTabOrder(*it, *(it + 1));
 }
 
 void InsertDialog::warn(const QString &text)

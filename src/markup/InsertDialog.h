@@ -5,7 +5,6 @@
 #pragma once
 
 #include "platform/FixedDialog.h"
-#include <initializer_list>
 #include <optional>
 
 struct Program;
@@ -32,8 +31,6 @@ protected:
 
     // Fixes the size, centres the window and starts the focus in the first box.
     void finish(QWidget *firstFocus);
-    // The order the Tab key walks through the controls.
-    void setFocusOrder(std::initializer_list<QWidget *> order);
     // A warning box with one OK button.
     void warn(const QString &text);
     // A text box in the grid with its label to the left.

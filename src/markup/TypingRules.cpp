@@ -3,6 +3,7 @@
 
 #include "core/NumberBox.h"
 
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,7 +29,8 @@ bool IsNavigationKey(int key)
 }
 
 // Discards typed characters the rule does not accept; Backspace always passes. Characters typed
-// with Ctrl held (Ctrl+V among them) are discarded too, as their control codes would be.
+// with Ctrl held (Ctrl+V among them) are discarded too, as their control codes would be. A key
+// that types no character (Ctrl+Left, Ctrl+Shift+End, Ctrl+Insert) is no typing and passes.
 class TypingFilter : public QObject
 {
 public:
@@ -41,12 +43,11 @@ protected:
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Backspace || IsNavigationKey(key->key()))
                 return false;
-            const bool control = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-            if (control)
-                return true;
             const QString typed = key->text();
             if (typed.isEmpty())
                 return false;
+            if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+                return true;
             for (QChar c : typed)
                 if (!m_accepts(c))
                     return true;
@@ -65,8 +66,10 @@ private:
     bool (*m_accepts)(QChar);
 };
 
-// Selects the whole text when the box gets the focus, again after the click that gave it the
-// focus has placed the cursor.
+// Selects the whole text when the box gets the focus from another control or a click, again after
+// the click has placed the cursor. Focus that comes back to the box (a context menu closing, the
+// window active again) finds the caret and selection as they were, so a Paste from the menu goes
+// in at the caret.
 class FocusSelector : public QObject
 {
 public:
@@ -76,8 +79,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            const bool comesBack = reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason ||
+                                   (reason == Qt::ActiveWindowFocusReason && m_hadFocus);
+            m_hadFocus = true;
             QPointer<QLineEdit> box = qobject_cast<QLineEdit *>(watched);
-            if (box) {
+            if (box && !comesBack) {
                 box->selectAll();
                 QTimer::singleShot(0, box, [box] {
                     if (box && box->hasFocus())
@@ -87,6 +94,9 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_hadFocus = false; // the first focus, as the dialog opens, comes with its window's activation
 };
 } // namespace
 

@@ -50,7 +50,8 @@ frmApplet::frmApplet(Program &program, QWidget *parent)
     column->addWidget(general);
     column->addLayout(lower);
 
-    setFocusOrder({txtsource, txtcodebase, txtArchive, txtmessage, txtwidth, txtheight, txthspace, txtvspace, cboalign,
+    // Down the left column of the sizes (Width, Height, Alignment), then the right one.
+    SetFocusOrder({txtsource, txtcodebase, txtArchive, txtmessage, txtwidth, txtheight, cboalign, txthspace, txtvspace,
                    cmdOK, cmdCancel});
 
     finish(txtsource);

@@ -99,6 +99,8 @@ frmColor::frmColor(Program &program, QWidget *parent) : FixedDialog(parent), m_p
     if (m_program.ChosenColor.size() == 6)
         txtHex->setText(m_program.ChosenColor);
     txtHex->setFocus();
+    adjustSize();
+    CentreOnScreen(this);
 }
 
 void frmColor::SetHexColor(const QString &hex)

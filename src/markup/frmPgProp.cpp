@@ -22,10 +22,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace
-{
-} // namespace
-
 frmPgProp::frmPgProp(Program &program, frmNotePad *document, QWidget *parent)
     : FixedDialog(parent), m_program(program), m_document(document)
 {
@@ -126,6 +122,8 @@ frmPgProp::frmPgProp(Program &program, frmNotePad *document, QWidget *parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     onSoundChanged();
     txtTitle->setFocus();
+    adjustSize();
+    CentreOnScreen(this);
 }
 
 void frmPgProp::applyForeverRule()

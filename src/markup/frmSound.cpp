@@ -41,7 +41,7 @@ frmSound::frmSound(Program &program, QWidget *parent)
     buttons->addWidget(cmdCancel);
     grid->addLayout(buttons, 2, 2, Qt::AlignRight);
 
-    setFocusOrder({txtSRC, cmdbrowse, txtLoop, chkloop, chkauto, cmdOK, cmdCancel});
+    SetFocusOrder({txtSRC, cmdbrowse, txtLoop, chkloop, chkauto, cmdOK, cmdCancel});
 
     connect(cmdbrowse, &QPushButton::clicked, this, &frmSound::browse);
     connect(chkloop, &QCheckBox::toggled, this, &frmSound::foreverClicked);

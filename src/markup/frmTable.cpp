@@ -64,14 +64,15 @@ frmTable::frmTable(Program &program, QWidget *parent) : FixedDialog(parent), m_p
     generalGrid->addWidget(txtRows, 0, 1);
     generalGrid->addWidget(new QLabel(QStringLiteral("Number of Columns"), general), 1, 0);
     generalGrid->addWidget(txtColumns, 1, 1);
+    // Two columns, walked by Tab one after the other: the table's size and contents, then its spacing.
     generalGrid->addWidget(new QLabel(QStringLiteral("Cell Contents"), general), 2, 0);
-    generalGrid->addWidget(txtContents, 2, 1, 1, 3);
+    generalGrid->addWidget(txtContents, 2, 1);
     generalGrid->addWidget(new QLabel(QStringLiteral("Border Width"), general), 0, 2);
     generalGrid->addWidget(txtBW, 0, 3);
     generalGrid->addWidget(new QLabel(QStringLiteral("Cell Padding"), general), 1, 2);
     generalGrid->addWidget(txtCP, 1, 3);
-    generalGrid->addWidget(new QLabel(QStringLiteral("Cell Spacing"), general), 3, 2);
-    generalGrid->addWidget(txtCS, 3, 3);
+    generalGrid->addWidget(new QLabel(QStringLiteral("Cell Spacing"), general), 2, 2);
+    generalGrid->addWidget(txtCS, 2, 3);
 
     QPushButton *cmdOK = button("cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
@@ -122,7 +123,7 @@ frmTable::frmTable(Program &program, QWidget *parent) : FixedDialog(parent), m_p
     m_imageFolder = ActiveDocumentFolder(program);
     fraAdvanced->hide();
     setFixedSize(qMax(560, sizeHint().width()), qMax(CollapsedHeight, minimumSizeHint().height()));
-    centreForHeight(ExpandedHeight);
+    CentreOnScreen(this, ExpandedHeight);
     txtRows->setFocus();
 }
 

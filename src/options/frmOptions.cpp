@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -48,6 +49,22 @@ QPixmap previewPicture(QSize size)
     painter.fillRect(4, 12, size.width() - 8, size.height() / 3, QColor(80, 140, 200));
     return p;
 }
+
+// The folder list: Enter opens the highlighted folder, as a double-click does, and is the list's
+// own; it presses no button of the dialog.
+class FolderList : public QTreeView
+{
+public:
+    using QTreeView::QTreeView;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QTreeView::keyPressEvent(event);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            event->accept();
+    }
+};
 
 QLabel *layoutPicture(int mode, QWidget *parent)
 {
@@ -94,7 +111,7 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     m_folders = new QFileSystemModel(this);
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     m_folders->setRootPath(QDir::rootPath());
-    DirList = new QTreeView(picPanel[0]);
+    DirList = new FolderList(picPanel[0]);
     DirList->setObjectName(QStringLiteral("DirList"));
     DirList->setModel(m_folders);
     for (int column = 1; column < m_folders->columnCount(); ++column)
@@ -142,9 +159,11 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     buttons->addStretch();
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setAutoDefault(false);
     ok->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
+    cancel->setAutoDefault(false);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
@@ -163,8 +182,16 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     const int mode = s.splitScreenIndex();
     if (mode >= 0 && mode <= 2)
         optSS[mode]->setChecked(true);
+    // One size whichever panel shows: room for the larger of the two.
+    picPanel[0]->hide();
+    layout->invalidate();
+    const QSize otherSize = sizeHint();
+    picPanel[0]->show();
     picPanel[1]->hide();
+    layout->invalidate();
+    setFixedSize(sizeHint().expandedTo(otherSize));
     TabStrip->setCurrentIndex(0);
+    CentreOnScreen(this);
 }
 
 void frmOptions::setDirListPath(const QString &path)

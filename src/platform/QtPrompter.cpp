@@ -74,8 +74,14 @@ QString QtPrompter::inputBox(const QString &prompt, const QString &title)
 
 std::optional<QString> QtPrompter::openFile(const FileDialogRequest &request)
 {
-    const QString path =
-        QFileDialog::getOpenFileName(dialogParent(), request.caption, startPath(request), request.filter);
+    // The dialog takes a name that is not there, and the program says it cannot open it: a file
+    // may go between listing and choosing, and a typed name is the user's to give.
+    QFileDialog dialog(dialogParent(), request.caption, startPath(request), request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().value(0);
     if (path.isEmpty())
         return std::nullopt;
     return path;

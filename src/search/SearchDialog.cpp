@@ -5,6 +5,7 @@
 #include "editor/Program.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "platform/FixedDialog.h"
 #include "search/SearchCommands.h"
 #include "search/frmFind.h"
 #include "search/frmReplace.h"
@@ -143,5 +144,6 @@ void SearchDialog::keyPressEvent(QKeyEvent *event)
         cmdCancel->click();
         return;
     }
-    QDialog::keyPressEvent(event);
+    if (!PressButtonForEnter(this, event))
+        QDialog::keyPressEvent(event);
 }

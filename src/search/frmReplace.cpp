@@ -5,6 +5,7 @@
 #include "editor/Program.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "platform/FixedDialog.h"
 #include "search/SearchCommands.h"
 
 #include <QCheckBox>
@@ -23,6 +24,8 @@ frmReplace::frmReplace(Program &program, QWidget *parent)
     cmdFind->setDefault(true);
     needsQuery(cmdFind);
     needsQuery(cmdReplace);
+    // The replacement box stands under the query box, above the check boxes made before it.
+    SetFocusOrder({txtquery, txtReplace, chkCase, chkWhole, cmdFind, cmdReplace, cmdCancel, cmdF});
 
     connect(cmdFind, &QPushButton::clicked, this, &frmReplace::findNext);
     connect(cmdReplace, &QPushButton::clicked, this, &frmReplace::replace);

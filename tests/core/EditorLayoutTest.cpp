@@ -9,14 +9,17 @@ TEST(EditorLayout, PanesForEachPreviewMode)
     struct Case {
         const char *mode;
         double W, H;
-        R text, browser;
+        QRectF text;
+        R browser;
     } cases[] = {
         {"0", 600, 400, QRectF(0, 0, 600, 400), std::nullopt},
         {"1", 601, 400, QRectF(0, 0, 299.5, 400), QRectF(301.5, 0, 299.5, 400)},
         {"2", 600, 401, QRectF(0, 0, 600, 199.5), QRectF(0, 201.5, 600, 199.5)},
-        {"3", 600, 400, std::nullopt, std::nullopt},
-        {"", 600, 400, std::nullopt, std::nullopt},
-        {" 1", 600, 400, std::nullopt, std::nullopt},
+        // Values written by hand that name no layout: the text alone, as for "0".
+        {"3", 600, 400, QRectF(0, 0, 600, 400), std::nullopt},
+        {"", 601, 401, QRectF(0, 0, 601, 401), std::nullopt},
+        {" 1", 600, 400, QRectF(0, 0, 600, 400), std::nullopt},
+        {"-1", 600, 400, QRectF(0, 0, 600, 400), std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);

@@ -2,6 +2,7 @@
 #include "e2e/Desktop.h"
 
 #include "e2e/KeyboardHold.h"
+#include "e2e/WindowHints.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -193,6 +194,11 @@ QString Desktop::windowType(const QString &id) const
     const QString out =
         run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")}).output;
     return out.section(QStringLiteral(" = "), 1).section(QLatin1Char(','), 0, 0).trimmed();
+}
+
+bool Desktop::attention(const QString &id) const
+{
+    return AsksForAttention(m_display, id.toULong());
 }
 
 bool Desktop::screenshot(const QString &path) const

@@ -60,6 +60,9 @@ public:
     // ("_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_SPLASH", ...).
     QString wmState(const QString &id) const;
     QString windowType(const QString &id) const;
+    // Whether the window asks for attention: its urgency hint, or the window manager's
+    // demands-attention state. Read directly, since a flash switches it every half second.
+    bool attention(const QString &id) const;
     bool screenshot(const QString &path) const;
 
     void log(const QString &line) const;

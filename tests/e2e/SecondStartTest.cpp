@@ -61,16 +61,25 @@ TEST_F(SecondStart, WithoutAFileFlashesTheRunningWindow)
     ASSERT_TRUE(otherWindow) << "no window of another program";
     ASSERT_TRUE(desktop->activate(otherWindow->id));
 
+    const QString main = mainWindow(first->processId());
     QProcess *second = start({});
     ASSERT_TRUE(waitForExit(second)) << "the second start did not end";
     EXPECT_EQ(second->exitCode(), 0);
-    // The request stands while the window flashes, then the running instance clears it.
+    // The request stands while the window flashes, then the running instance clears it. The
+    // window's attention state goes on and off three times meanwhile (six switches), although the
+    // window has come to the front by then, and is off at the end.
     EXPECT_EQ(setting(QStringLiteral("AppInstance"), QStringLiteral("FlashWindow")), QStringLiteral("True"));
+    int flashes = 0;
+    bool shown = false;
     EXPECT_TRUE(Within(15000, [&] {
+        const bool now = desktop->attention(main);
+        flashes += now && !shown;
+        shown = now;
         return setting(QStringLiteral("AppInstance"), QStringLiteral("FlashWindow")) == QStringLiteral("False");
     })) << "FlashWindow was not cleared";
+    EXPECT_EQ(flashes, 3);
+    EXPECT_TRUE(Within(1000, [&] { return !desktop->attention(main); })) << "the window still asks for attention";
     // The running window comes to the front, over the other program's.
-    const QString main = mainWindow(first->processId());
     EXPECT_TRUE(Within(5000, [&] {
         return desktop->run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).output.trimmed() == main;
     })) << "the running window did not come to the front";

@@ -211,3 +211,38 @@ TEST_F(Preview, PageShowsTheCharactersOfTheTextBox)
             << shown.toStdString() << " expected: " << expected.toStdString();
     }
 }
+
+// An unchanged document's page opens at once, at the file's own address, in a modal window whose
+// caption reads "Loading..." until the page has loaded and then the page's title.
+TEST_F(Preview, ViewPageOfAnUnchangedDocumentOpensAtOnceAtTheFilesAddress)
+{
+    store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0"));
+    const QString path = dir.filePath(QStringLiteral("my page.html"));
+    ASSERT_TRUE(WriteAll(path, "<html><head><title>The Title</title></head><body>x</body></html>\r\n"));
+    OpenDocument(*program, path);
+    ASSERT_NE(active(), nullptr);
+    QString firstCaption, lastCaption;
+    QUrl address;
+    bool modal = false, openFlag = false;
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<frmBrowser *>(program->viewPageWindow.data());
+        if (!window)
+            return;
+        modal = QApplication::activeModalWidget() == window;
+        openFlag = program->ViewPageOpen;
+        firstCaption = window->windowTitle();
+        waitFor([&] { return window->windowTitle() != QLatin1String("Loading..."); });
+        lastCaption = window->windowTitle();
+        address = window->browser->url();
+        window->close();
+    });
+    ViewPage(*program);
+    EXPECT_TRUE(prompts.asked.isEmpty()) << "asked before showing an unchanged page";
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(openFlag);
+    EXPECT_EQ(firstCaption, QStringLiteral("Loading..."));
+    EXPECT_EQ(LocalAddress(address), QUrl::fromLocalFile(path));
+    EXPECT_EQ(program->ViewPageURL, QUrl::fromLocalFile(path).toString());
+    EXPECT_EQ(lastCaption, QStringLiteral("The Title"));
+    EXPECT_FALSE(program->ViewPageOpen);
+}

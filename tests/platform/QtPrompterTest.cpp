@@ -8,8 +8,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -98,6 +101,44 @@ TEST(QtPrompter, BoxDoesNotStandOverAWindowThatHasClosed)
     QTest::qWait(100);
     EXPECT_FALSE(asking.ownedByWindow);
     EXPECT_EQ(answer, Answer::Yes);
+}
+
+// The Open dialog takes a name that is not there: the program then says it cannot open the file.
+TEST(QtPrompter, OpenDialogTakesAFileThatIsNotThere)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone.html"));
+    bool anyFile = false;
+    QTimer poll;
+    poll.setInterval(10);
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        // A box saying the file is not there: the dialog refused the name.
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            box->close();
+            return;
+        }
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        if (tries++ == 0) {
+            anyFile = dialog->fileMode() == QFileDialog::AnyFile;
+            // The name typed into the dialog's name box, then its Open button.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QStringLiteral("gone.html"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        } else {
+            dialog->reject(); // still open: the name was refused
+        }
+    });
+    poll.start();
+    QtPrompter prompter;
+    const auto chosen = prompter.openFile({QStringLiteral("Open"), QStringLiteral("All Files (*)"), dir.path(), {}});
+    poll.stop();
+    EXPECT_TRUE(anyFile);
+    EXPECT_EQ(chosen, std::optional<QString>(missing));
 }
 
 } // namespace

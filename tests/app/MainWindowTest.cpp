@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's menus as the user sees them (captions and shortcuts), the Window menu's
+// commands, and files dropped on the toolbar.
+#include "support/ProgramFixture.h"
+
+#include "documents/DocumentCommands.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSet>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace
+{
+class MainWindow : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        prepareEmptyDocuments();
+    }
+    frmNotePad *open(const char *name)
+    {
+        OpenDocument(*program, writeFile(QLatin1String(name), "x\r\n"));
+        processEvents();
+        return active();
+    }
+    // Each menu of the menu bar as "caption: item|shortcut, ...", separators as "-"; the hidden
+    // recent-file items left out.
+    QStringList menuBar()
+    {
+        QStringList menus;
+        for (QAction *m : mainWindow().menuBar()->actions()) {
+            QStringList items;
+            for (QAction *a : m->menu()->actions()) {
+                if (!a->isVisible())
+                    continue;
+                if (a->isSeparator())
+                    items.append(QStringLiteral("-"));
+                else if (a->menu())
+                    items.append(a->text() + QStringLiteral(">"));
+                else
+                    items.append(a->text() + QLatin1Char('|') + a->shortcut().toString());
+            }
+            menus.append(m->text() + QStringLiteral(": ") + items.join(QStringLiteral(", ")));
+        }
+        return menus;
+    }
+};
+} // namespace
+
+TEST_F(MainWindow, MenuCaptionsAndShortcuts)
+{
+    EXPECT_EQ(menuBar(), QStringList({
+                             "&File: &New...|Ctrl+N, &Open...|Ctrl+O, -, &About Tagsmith...|, -, E&xit|",
+                             "&Tools: &Options...|",
+                         }));
+    open("a.html");
+    const QStringList editor = menuBar();
+    ASSERT_EQ(editor.size(), 6);
+    EXPECT_EQ(editor[0], QStringLiteral("&File: &New...|Ctrl+N, &Open...|Ctrl+O, &Close|Ctrl+F4, &Save|Ctrl+S, "
+                                        "Save &As...|, -, &About Tagsmith...|, -, E&xit|, -, &1 ") +
+                             dir.filePath(QStringLiteral("a.html")) + QLatin1Char('|'));
+    EXPECT_EQ(editor[1], QStringLiteral("&Edit: Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V, -, &Undo|Ctrl+Z, -, "
+                                        "&Find...|Ctrl+F, Find &Next|F3, &Replace...|Ctrl+R, -, Select &All|Ctrl+A"));
+    EXPECT_EQ(editor[2], QStringLiteral("&HTML: &Hyperlink|Ctrl+H, &Image|Ctrl+I, &Table...|, &Sound...|, &Color...|, "
+                                        "S&erver-Side Include|, &Java Applet...|"));
+    EXPECT_TRUE(editor[3].startsWith(QLatin1String("&JSP: "))) << editor[3].toStdString();
+    EXPECT_EQ(editor[4], QStringLiteral("&Tools: &View Page...|, &Options...|"));
+    EXPECT_EQ(editor[5], QStringLiteral("&Window: &Cascade|, &Tile|, &Arrange Icons|"));
+}
+
+TEST_F(MainWindow, WindowMenuArrangesAndListsTheWindows)
+{
+    frmNotePad *a = open("a.html");
+    frmNotePad *b = open("b.html");
+    frmNotePad *c = open("c.html");
+    const QSize area = mdi->area()->viewport()->size();
+    c->action(QStringLiteral("mnuWindowTile"))->trigger();
+    processEvents();
+    QList<int> tops;
+    for (QMdiSubWindow *w : mdi->area()->subWindowList()) {
+        EXPECT_EQ(w->geometry().left(), 0);
+        EXPECT_EQ(w->width(), area.width());
+        tops.append(w->y());
+    }
+    std::sort(tops.begin(), tops.end());
+    EXPECT_EQ(tops.first(), 0);
+    EXPECT_EQ(QSet<int>(tops.begin(), tops.end()).size(), 3) << "windows overlap";
+    EXPECT_EQ(active(), c);
+
+    c->action(QStringLiteral("mnuWindowCascade"))->trigger();
+    processEvents();
+    EXPECT_EQ(QSet<QPoint>({a->pos(), b->pos(), c->pos()}).size(), 3) << "windows on one another";
+    for (frmNotePad *w : {a, b, c})
+        EXPECT_FALSE(w->isMaximized());
+    EXPECT_EQ(active(), c);
+
+    a->showMinimized();
+    b->showMinimized();
+    processEvents();
+    c->action(QStringLiteral("mnuWindowArrange"))->trigger();
+    processEvents();
+    EXPECT_EQ(a->geometry().bottom(), area.height() - 1);
+    EXPECT_EQ(b->geometry().bottom(), area.height() - 1);
+    EXPECT_EQ(QSet<int>({a->x(), b->x()}), QSet<int>({0, a->width()}));
+
+    // The list of windows below the commands: one entry per document, the active one checked;
+    // choosing one activates it.
+    c->showMaximized();
+    mdi->activateEditor(c);
+    QMenu *window = nullptr;
+    for (QMenu *m : c->menus())
+        if (m->objectName() == QLatin1String("mnuWindow"))
+            window = m;
+    ASSERT_NE(window, nullptr);
+    Q_EMIT window->aboutToShow();
+    QStringList entries;
+    QAction *first = nullptr;
+    for (QAction *item : window->actions())
+        if (item->property("windowListEntry").toBool() && !item->isSeparator()) {
+            entries.append(item->text() + (item->isChecked() ? QStringLiteral(" (checked)") : QString()));
+            if (!first)
+                first = item;
+        }
+    EXPECT_EQ(entries, QStringList({QStringLiteral("&1 ") + a->caption(), QStringLiteral("&2 ") + b->caption(),
+                                    QStringLiteral("&3 ") + c->caption() + QStringLiteral(" (checked)")}));
+    ASSERT_NE(first, nullptr);
+    first->trigger();
+    processEvents();
+    EXPECT_EQ(active(), a);
+}
+
+TEST_F(MainWindow, FilesDroppedOnTheToolbarOpenInTheirOrder)
+{
+    const QString one = writeFile(QStringLiteral("one.html"), "1\r\n");
+    const QString two = writeFile(QStringLiteral("two.html"), "2\r\n");
+    QToolBar *toolbar = mainWindow().findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+    ASSERT_NE(toolbar, nullptr);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(one), QUrl::fromLocalFile(two)});
+    const QPoint at = toolbar->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(toolbar, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(toolbar, &drop);
+    processEvents();
+    QStringList captions;
+    for (frmNotePad *w : editors())
+        captions.append(w->caption());
+    EXPECT_EQ(captions, QStringList({one, two}));
+    EXPECT_EQ(active()->caption(), two);
+    EXPECT_EQ(active()->Text1->allText(), QStringLiteral("2"));
+}
