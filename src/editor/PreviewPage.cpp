@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
+
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -191,6 +192,7 @@ SilentPage::SilentPage(QObject *parent) : QWebEnginePage(parent)
 {
     connect(this, &QWebEnginePage::loadStarted, this, [this] { setProperty(Loading, true); });
     connect(this, &QWebEnginePage::loadFinished, this, [this] { setProperty(Loading, false); });
+    connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] { setProperty(Loading, false); });
 }
 
 void MarkLoading(QWebEngineView *view)
@@ -199,6 +201,20 @@ void MarkLoading(QWebEngineView *view)
         view->page()->setProperty(Loading, true);
 }
 
+namespace
+{
+// Runs the event loop, user input aside, until the condition's signal came or the time is up.
+template <typename Signal> void waitFor(QWebEnginePage *page, Signal signal, int ms)
+{
+    QEventLoop loop;
+    QObject::connect(page, signal, &loop, &QEventLoop::quit);
+    QObject::connect(page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
 void SettlePage(QWebEngineView *view)
 {
     QWebEnginePage *page = view ? view->page() : nullptr;
@@ -206,10 +222,6 @@ void SettlePage(QWebEngineView *view)
         return;
     // A page may wait for a web server that never answers: stopping it ends the load at once.
     page->triggerAction(QWebEnginePage::Stop);
-    if (!page->property(Loading).toBool())
-        return;
-    QEventLoop loop;
-    QObject::connect(page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (page->property(Loading).toBool())
+        waitFor(page, &QWebEnginePage::loadFinished, 1000);
 }

@@ -27,7 +27,7 @@ QString PreviewFileOf(const QUrl &url);
 QUrl PageUrl(const QUrl &address);
 QUrl LocalAddress(const QUrl &shown);
 
-// Stops the view's page loading and waits, a few seconds at most, until it has. The engine crashes
+// Stops the view's page loading and waits, a second at most, until it has. The engine crashes
 // when a page is destroyed while it is still starting a load; windows call this as they close,
 // never from a destructor (the wait runs the event loop).
 void SettlePage(class QWebEngineView *view);

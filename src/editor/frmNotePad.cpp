@@ -9,6 +9,7 @@
 #include "editor/EditorHost.h"
 #include "editor/EditorStatusBar.h"
 #include "editor/PreviewPage.h"
+#include "editor/PreviewPane.h"
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
 #include "editor/frmBrowser.h"
@@ -41,12 +42,9 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     m_client->installEventFilter(this);
     setWidget(m_client);
 
-    InstallPreviewHandlers();
-    browser = new QWebEngineView(m_client);
-    browser->setObjectName(QStringLiteral("browser"));
-    browser->setPage(new SilentPage(browser));
-    browser->setFocusPolicy(Qt::ClickFocus);
-    connect(browser, &QWebEngineView::loadFinished, this, &frmNotePad::restorePreviewScroll);
+    m_preview = new PreviewPane(m_client);
+    browser = m_preview->view();
+    connect(m_preview, &PreviewPane::shown, this, &frmNotePad::previewUpdated);
     Text1 = new TextBox(m_client);
     Text1->raise(); // the text box lies above the browser
     StatusBar = new EditorStatusBar(m_client);
@@ -101,7 +99,7 @@ frmNotePad::~frmNotePad()
 {
     // A page destroyed with a preview probe pending answers it there and then: that has to happen
     // while this window is still whole, and the answer is dropped.
-    m_destroying = true;
+    m_preview->detach();
     delete browser;
     browser = nullptr;
 }
@@ -201,26 +199,7 @@ void frmNotePad::UpdatePreview()
     }
     if (navigate)
         tmrUpdate->Tag = QStringLiteral("0");
-    if (browser->url().isEmpty()) {
-        // Nothing shown yet: nothing to ask the page, which starts up with this first load.
-        showPreview(true, previewFile, std::nullopt);
-    } else {
-        // The page reports its first node and its scroll position; then it is navigated or reloaded.
-        static const QString probe = QStringLiteral(
-            "(function(){var n=document.firstChild;"
-            "return [n&&n.nodeType===8?'<!--'+n.data+'-->':null,window.scrollX||0,window.scrollY||0];})()");
-        QPointer<frmNotePad> self(this);
-        browser->page()->runJavaScript(probe, [self, navigate, previewFile, header](const QVariant &result) {
-            if (!self || self->m_destroying)
-                return;
-            const QVariantList values = result.toList();
-            const bool renavigate = PreviewPlan::Navigates(navigate, values.value(0).toString(), header);
-            const QPointF scroll(values.value(1).toDouble(), values.value(2).toDouble());
-            // The scroll position counts only while the page is still this preview.
-            const bool shown = values.value(0).toString() == header;
-            self->showPreview(renavigate, previewFile, shown ? std::optional<QPointF>(scroll) : std::nullopt);
-        });
-    }
+    m_preview->show(previewFile, PreviewUrl(previewFile, previewFolder(), m_format.encoding), navigate, header);
     tmrUpdate->setEnabled(false);
     returnFocusToText();
 }
@@ -253,32 +232,6 @@ void frmNotePad::setCaption(const QString &caption)
 {
     // A modified document shows "*" after its name, here and in the main window's title.
     setWindowTitle(QString(caption).replace(QLatin1String("[*]"), QLatin1String("[*][*]")) + QLatin1String("[*]"));
-}
-
-void frmNotePad::showPreview(bool navigate, const QString &previewFile, std::optional<QPointF> scroll)
-{
-    // The page keeps its place across updates of the same document, navigations included;
-    // another document (after Save As) starts at the top.
-    if (previewFile != m_previewScrollFile) {
-        m_previewScroll = QPointF();
-        m_previewScrollFile = previewFile;
-    }
-    if (scroll)
-        m_previewScroll = *scroll;
-    MarkLoading(browser);
-    if (navigate)
-        browser->load(PreviewUrl(previewFile, previewFolder(), m_format.encoding));
-    else
-        browser->page()->triggerAction(QWebEnginePage::Reload);
-    Q_EMIT previewUpdated(navigate);
-}
-
-void frmNotePad::restorePreviewScroll(bool ok)
-{
-    if (!ok || m_previewScroll.isNull() || PreviewFileOf(browser->url()) != m_previewScrollFile)
-        return;
-    browser->page()->runJavaScript(
-        QStringLiteral("window.scrollTo(%1,%2)").arg(m_previewScroll.x()).arg(m_previewScroll.y()));
 }
 
 void frmNotePad::onTextChanged()
@@ -314,7 +267,7 @@ void frmNotePad::closeEvent(QCloseEvent *event)
     // loading before it is destroyed.
     tmrUpdate->stop();
     tmrLine->stop();
-    SettlePage(browser);
+    m_preview->settle();
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted() && m_program.host)
         m_program.host->editorClosed(this);

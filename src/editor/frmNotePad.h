@@ -10,9 +10,7 @@
 
 #include <QList>
 #include <QMdiSubWindow>
-#include <QPointF>
 #include <QUrl>
-#include <optional>
 
 class TextBox;
 class TaggedTimer;
@@ -20,6 +18,7 @@ class EditorStatusBar;
 class QMenu;
 class QAction;
 class QWebEngineView;
+class PreviewPane;
 
 class frmNotePad : public QMdiSubWindow
 {
@@ -90,19 +89,14 @@ protected:
 private:
     void onTextChanged();
     void goToLine(int panel);
-    void showPreview(bool navigate, const QString &previewFile, std::optional<QPointF> scroll);
-    void restorePreviewScroll(bool ok);
     QString previewFolder() const;
 
     Program &m_program;
     QString m_tag;
     TextFormat m_format; // a new document: UTF-8, CR LF
     QWidget *m_client = nullptr;
+    PreviewPane *m_preview = nullptr;
     QList<QMenu *> m_menus;
     bool m_closeApproved = false;
-    // Where the preview was scrolled to, and for which preview file, so updates keep the place.
-    QPointF m_previewScroll;
-    QString m_previewScrollFile;
     bool m_followCaret = false; // the line panel follows the caret (after the first key or click)
-    bool m_destroying = false;  // set once the window is being destroyed: late answers are dropped
 };

@@ -162,8 +162,7 @@ TEST_F(Windows, SaveAsOfAnUntitledDocumentRemovesItsTemporaryPreview)
 {
     NewDocument(*program);
     frmNotePad *w = active();
-    QSignalSpy updates(w, &frmNotePad::previewUpdated);
-    ASSERT_TRUE(waitForUpdate(updates));
+    ASSERT_TRUE(firstPreviewCame(w));
     const QString temporary = PreviewFilePath(w->caption(), w->Tag());
     ASSERT_TRUE(QFile::exists(temporary));
     prompts.files = {dir.filePath(QStringLiteral("saved.html"))};

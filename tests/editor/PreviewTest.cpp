@@ -81,7 +81,9 @@ TEST_F(Preview, UpdateWritesHeaderAndTextThenNavigatesOnceAndReloadsAfter)
 
 TEST_F(Preview, ChangesInsideOneCountGiveOneUpdate)
 {
-    frmNotePad *w = newDocument();
+    // A window whose first update cannot have come before the spy listens: File New's page dialog
+    // runs the event loop, and on a slow machine the 200 ms count can run out while it is up.
+    frmNotePad *w = freshWindow();
     QSignalSpy updates(w, &frmNotePad::previewUpdated);
     ASSERT_TRUE(waitFor([&] { return updates.size() == 1; }));
     QElapsedTimer sinceFirst;

@@ -60,7 +60,7 @@ TEST_F(PreviewFaults, TemporaryFolderThatCannotBeMade)
         NewDocument(*program);
         frmNotePad *w = active();
         ASSERT_TRUE(w);
-        EXPECT_TRUE(previewUpdated(w));
+        EXPECT_TRUE(firstPreviewCame(w));
         editSaveAndClose(w, dir.filePath(QStringLiteral("saved.html")));
         mdi->close();
         processEvents();

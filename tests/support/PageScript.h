@@ -7,17 +7,15 @@
 #include <QVariant>
 #include <QWebEnginePage>
 
+#include <memory>
 #include <optional>
 
-// The script's result, or nothing when the page gave none within the time.
+// The script's result, or nothing when the page gave none within the time. An answer that comes
+// later (a page that hangs) lands in a state the call no longer waits on.
 inline std::optional<QVariant> RunScript(QWebEnginePage *page, const QString &script, int ms = 10000)
 {
-    std::optional<QVariant> result;
-    bool answered = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        answered = true;
-    });
-    Within(ms, [&] { return answered; });
-    return answered ? result : std::nullopt;
+    auto result = std::make_shared<std::optional<QVariant>>();
+    page->runJavaScript(script, [result](const QVariant &value) { *result = value; });
+    Within(ms, [&] { return result->has_value(); });
+    return *result;
 }

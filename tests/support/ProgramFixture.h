@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,16 @@ protected:
     frmNotePad *active() { return mainWindow().activeEditor(); }
     // The open documents' windows in slot order.
     QList<frmNotePad *> editors() { return mainWindow().editors(); }
+
+    // Whether the window's first preview update has come (now, or already while File New's page
+    // dialog ran the event loop: a spy made after that would wait for it in vain).
+    static bool firstPreviewCame(frmNotePad *w, int ms = 20000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (w->tmrUpdate->Tag != QLatin1String("0") && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return w->tmrUpdate->Tag == QLatin1String("0");
+    }
 
     // Documents without a preview: faster, and no browser engine in the way.
     void withoutPreview() { store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0")); }

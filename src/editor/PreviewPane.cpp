@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/PreviewPane.h"
+
+#include "core/PreviewPlan.h"
+#include "editor/PreviewPage.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+#include <QWebEngineView>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace
+{
+// The page's first node (a comment as "<!--...-->", else null) and its scroll position.
+const char *const Probe =
+    "(function(){var n=document.firstChild;"
+    "return [n&&n.nodeType===8?'<!--'+n.data+'-->':null,window.scrollX||0,window.scrollY||0];})()";
+
+const char *const Notice = "<!DOCTYPE html><html><body style=\"font:13px sans-serif;color:#555;margin:1em\">"
+                           "<p>This page stopped answering (a script that never ends?), so its preview was "
+                           "stopped. It will be tried again after the next change.</p></body></html>";
+} // namespace
+
+PreviewPane::PreviewPane(QWidget *parent) : QObject(parent)
+{
+    InstallPreviewHandlers();
+    m_view = new QWebEngineView(parent);
+    m_view->setObjectName(QStringLiteral("browser"));
+    m_view->setPage(new SilentPage(m_view));
+    m_view->setFocusPolicy(Qt::ClickFocus);
+    m_deadline = new QTimer(this);
+    m_deadline->setSingleShot(true);
+    m_deadline->setInterval(AnswerTime);
+    connect(m_deadline, &QTimer::timeout, this, &PreviewPane::onDeadline);
+    m_aliveCheck = new QTimer(this);
+    m_aliveCheck->setSingleShot(true);
+    m_aliveCheck->setInterval(AnswerTime);
+    connect(m_aliveCheck, &QTimer::timeout, this, &PreviewPane::checkAlive);
+    connect(m_view, &QWebEngineView::loadFinished, this, &PreviewPane::restoreScroll);
+    connect(m_view->page(), &QWebEnginePage::renderProcessTerminated, this, &PreviewPane::onRendererGone);
+}
+
+void PreviewPane::ask(const QString &script, std::function<void(const QVariant &)> answer, std::function<void()> hung,
+                      int tries)
+{
+    const int question = ++m_question;
+    m_pending = {script, std::move(answer), std::move(hung), tries};
+    m_deadline->start();
+    QPointer<PreviewPane> self(this);
+    m_view->page()->runJavaScript(script, [self, question](const QVariant &result) {
+        if (!self || self->m_settled || question != self->m_question)
+            return;
+        self->m_deadline->stop();
+        ++self->m_question;
+        const auto answer = std::move(self->m_pending.answer);
+        answer(result);
+    });
+}
+
+void PreviewPane::onDeadline()
+{
+    if (m_settled)
+        return;
+    // A page counts as hung only when it leaves a second question unanswered too: an answer that is
+    // merely late (this process busy) must not end a page that works.
+    Question pending = std::move(m_pending);
+    if (pending.tries > 1)
+        ask(pending.script, std::move(pending.answer), std::move(pending.hung), pending.tries - 1);
+    else if (pending.hung)
+        pending.hung();
+}
+
+void PreviewPane::show(const QString &previewFile, const QUrl &address, bool navigatePending, const QString &header)
+{
+    if (m_settled)
+        return;
+    // Another document (after Save As) starts at the top; the same one keeps its place.
+    if (previewFile != m_scrollFile) {
+        m_scroll = QPointF();
+        m_scrollFile = previewFile;
+    }
+    m_file = previewFile;
+    m_address = address;
+    m_header = header;
+    m_reloadedAfterCrash = false;
+    m_aliveCheck->stop();
+    if (m_view->url().isEmpty() || m_ending != Ending::None) {
+        // Nothing shown yet (or a page being ended): nothing to ask, the file is loaded afresh.
+        if (m_ending == Ending::ThenNotice)
+            m_ending = Ending::ThenShowAgain;
+        if (m_ending == Ending::None)
+            load(true, true);
+        return;
+    }
+    ask(
+        QString::fromLatin1(Probe),
+        [this, navigatePending](const QVariant &result) {
+            const QVariantList values = result.toList();
+            const QString firstNode = values.value(0).toString();
+            // The scroll position counts only while the page is still this preview.
+            if (firstNode == m_header)
+                m_scroll = QPointF(values.value(1).toDouble(), values.value(2).toDouble());
+            load(PreviewPlan::Navigates(navigatePending, firstNode, m_header), true);
+        },
+        [this] {
+            // The page does not answer: its renderer is ended and the new text shown afresh.
+            m_ending = Ending::ThenShowAgain;
+            endRenderer();
+        });
+}
+
+void PreviewPane::load(bool navigate, bool checkAfterwards)
+{
+    MarkLoading(m_view);
+    if (navigate)
+        m_view->load(m_address);
+    else
+        m_view->page()->triggerAction(QWebEnginePage::Reload);
+    if (checkAfterwards)
+        m_aliveCheck->start();
+    Q_EMIT shown(navigate);
+}
+
+void PreviewPane::checkAlive()
+{
+    // A page that hangs as it loads (a script that never ends) would keep a core busy until the
+    // next change: it is ended, and a notice stands in for it.
+    ask(
+        QStringLiteral("1"), [](const QVariant &) {},
+        [this] {
+            m_ending = Ending::ThenNotice;
+            endRenderer();
+        });
+}
+
+void PreviewPane::endRenderer()
+{
+    const qint64 pid = m_view->page()->renderProcessPid();
+    if (pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0)
+        return; // onRendererGone follows
+    onRendererGone();
+}
+
+void PreviewPane::onRendererGone()
+{
+    if (m_settled)
+        return;
+    m_deadline->stop();
+    m_aliveCheck->stop();
+    ++m_question;
+    const Ending ending = m_ending;
+    m_ending = Ending::None;
+    if (ending == Ending::ThenNotice || (ending == Ending::None && m_reloadedAfterCrash)) {
+        m_view->setHtml(QString::fromLatin1(Notice));
+    } else if (!m_file.isEmpty()) {
+        // A renderer that died by itself (out of memory, killed) gets one more try per update.
+        if (ending == Ending::None)
+            m_reloadedAfterCrash = true;
+        load(true, true);
+    }
+    Q_EMIT recovered();
+}
+
+void PreviewPane::restoreScroll(bool ok)
+{
+    if (!ok || m_settled || m_scroll.isNull() || PreviewFileOf(m_view->url()) != m_scrollFile)
+        return;
+    m_view->page()->runJavaScript(QStringLiteral("window.scrollTo(%1,%2)").arg(m_scroll.x()).arg(m_scroll.y()));
+}
+
+void PreviewPane::detach()
+{
+    m_deadline->stop();
+    m_aliveCheck->stop();
+    m_settled = true;
+    m_view->page()->disconnect(this);
+}
+
+void PreviewPane::settle()
+{
+    detach();
+    SettlePage(m_view);
+}

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The preview pane of an editor window: the browser view, and what it takes to keep it showing the
+// preview file. Before each update the page reports its first node and scroll position (PreviewPlan
+// decides between navigating and reloading); the scroll position is kept across updates of the same
+// document. A page never stops the preview: one that does not answer within about two seconds, or
+// whose renderer dies, has its renderer ended and the preview file shown afresh; one that hangs
+// again right after its load is ended and a short notice shown until the next update.
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QTimer;
+class QWebEngineView;
+
+class PreviewPane : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PreviewPane(QWidget *parent);
+
+    QWebEngineView *view() const { return m_view; }
+
+    // Shows the preview file at its address; navigatePending makes it a fresh navigation.
+    void show(const QString &previewFile, const QUrl &address, bool navigatePending, const QString &header);
+    // Before the window goes: no answer of the page is taken any more, and its load is ended.
+    void settle();
+    // As the window is destroyed (no waiting there): nothing the page does is heeded any more.
+    void detach();
+
+    // How long a page may take to answer a question; it counts as hung after two unanswered.
+    static constexpr int AnswerTime = 1000;
+
+Q_SIGNALS:
+    // The browser was sent to the preview file (navigated) or reloaded.
+    void shown(bool navigated);
+    // A page that hung or whose renderer died was ended; the pane shows the preview again or a notice.
+    void recovered();
+
+private:
+    // Runs the script on the page; answer gets its result, or hung is called when none came in time.
+    void ask(const QString &script, std::function<void(const QVariant &)> answer, std::function<void()> hung,
+             int tries = 2);
+    void onDeadline();
+    void load(bool navigate, bool checkAfterwards);
+    void checkAlive();
+    void endRenderer();
+    void onRendererGone();
+    void restoreScroll(bool ok);
+
+    QWebEngineView *m_view = nullptr;
+    QTimer *m_deadline = nullptr;   // the current question's time to answer
+    QTimer *m_aliveCheck = nullptr; // a moment after a load: does the page answer?
+    int m_question = 0;             // answers to older questions are dropped
+    struct Question {
+        QString script;
+        std::function<void(const QVariant &)> answer;
+        std::function<void()> hung;
+        int tries = 0;
+    } m_pending; // the question waiting for its answer
+    bool m_settled = false;
+
+    QString m_file, m_header;
+    QUrl m_address;
+    QPointF m_scroll; // where the page was scrolled to, for m_scrollFile
+    QString m_scrollFile;
+    enum class Ending { None, ThenShowAgain, ThenNotice } m_ending = Ending::None;
+    bool m_reloadedAfterCrash = false; // one reload after a renderer died by itself, per update
+};

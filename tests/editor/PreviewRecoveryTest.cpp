@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The preview never dies of the page it shows: a script that never ends, or a renderer that is
+// killed, is recovered from at the next update, and the editor goes on meanwhile. Every answer is
+// read from the engine.
+#include "support/PageScript.h"
+#include "support/ProgramFixture.h"
+
+#include "documents/DocumentCommands.h"
+#include "editor/PreviewPane.h"
+#include "editor/frmBrowser.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QWebEngineView>
+
+#include <csignal>
+
+namespace
+{
+const QByteArray Loop = "<!DOCTYPE html>\n<p>before</p><script>for(;;){}</script>\n";
+
+// A renderer process that is gone (or no more than a zombie waiting to be collected).
+bool ProcessGone(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray fields = status.readAll();
+    return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+class PreviewRecovery : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        mainWindow();
+    }
+    frmNotePad *open(const QByteArray &text)
+    {
+        OpenDocument(*program, writeFile(QStringLiteral("page.html"), text));
+        return active();
+    }
+    void setText(frmNotePad *w, const QString &text)
+    {
+        w->Text1->setSelStart(0);
+        w->Text1->setSelLength(w->Text1->textLength());
+        w->Text1->replaceSelection(text);
+    }
+    // The text of the element with this id, as the engine shows it, once it is the expected one.
+    bool shows(frmNotePad *w, const QString &id, const QString &expected, int ms = 20000)
+    {
+        return Within(ms, [&] {
+            const auto text = RunScript(w->browser->page(),
+                                        QStringLiteral("(function(){var e=document.getElementById('%1');"
+                                                       "return e?e.textContent:'';})()")
+                                            .arg(id),
+                                        500);
+            return text && text->toString() == expected;
+        });
+    }
+    qint64 rendererOf(frmNotePad *w) { return w->browser->page()->renderProcessPid(); }
+};
+} // namespace
+
+// The loop is typed, then the whole text replaced by a plain page: the preview shows it, and the
+// renderer that was stuck in the loop is gone.
+TEST_F(PreviewRecovery, PageWithAnEndlessLoopThenAPlainPage)
+{
+    frmNotePad *w = open("<!DOCTYPE html>\n<h1 id=\"h\">first</h1>\n");
+    ASSERT_TRUE(shows(w, QStringLiteral("h"), QStringLiteral("first")));
+    setText(w, QString::fromLatin1(Loop));
+    QSignalSpy updates(w, &frmNotePad::previewUpdated);
+    ASSERT_TRUE(Within(15000, [&] { return !updates.isEmpty(); })) << "the loop page was never shown";
+    const qint64 hung = rendererOf(w);
+    ASSERT_GT(hung, 0);
+
+    // Keys typed while the page hangs reach the text box at once.
+    w->Text1->setSelStart(0);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(w->Text1, &press);
+    EXPECT_TRUE(w->Text1->allText().startsWith(QLatin1Char('x')));
+
+    setText(w, QStringLiteral("<!DOCTYPE html>\n<h1 id=\"h\">Fixed page</h1>"));
+    EXPECT_TRUE(shows(w, QStringLiteral("h"), QStringLiteral("Fixed page"))) << "the preview stayed dead";
+    EXPECT_TRUE(Within(5000, [&] { return ProcessGone(hung); })) << "the hung renderer is still there";
+}
+
+// A page that hangs as it loads is ended a moment later, so it does not keep a core busy until the
+// next change; a notice stands in for it.
+TEST_F(PreviewRecovery, PageThatHangsOnEveryLoadIsEndedAfterEachUpdate)
+{
+    frmNotePad *w = open(Loop);
+    QSignalSpy updates(w, &frmNotePad::previewUpdated);
+    ASSERT_TRUE(Within(15000, [&] { return !updates.isEmpty(); }));
+    QSignalSpy recovered(w->findChild<PreviewPane *>(), &PreviewPane::recovered);
+    ASSERT_TRUE(Within(15000, [&] { return !recovered.isEmpty(); })) << "the hanging page was never ended";
+    EXPECT_TRUE(Within(5000, [&] {
+        const auto text = RunScript(w->browser->page(), QStringLiteral("document.body.textContent"), 500);
+        return text && text->toString().contains(QStringLiteral("stopped answering"));
+    }));
+    const qint64 notice = rendererOf(w);
+    // The next change tries again, and the page is ended again.
+    w->Text1->replaceSelection(QStringLiteral(" "));
+    ASSERT_TRUE(Within(15000, [&] { return recovered.size() >= 2; })) << "the second hang was not ended";
+    EXPECT_TRUE(Within(5000, [&] { return notice <= 0 || ProcessGone(notice) || rendererOf(w) != notice; }));
+}
+
+TEST_F(PreviewRecovery, RendererKilledFromOutsideRecoversAtTheNextUpdate)
+{
+    frmNotePad *w = open("<!DOCTYPE html>\n<h1 id=\"h\">alive</h1>\n");
+    ASSERT_TRUE(shows(w, QStringLiteral("h"), QStringLiteral("alive")));
+    const qint64 pid = rendererOf(w);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    ASSERT_TRUE(Within(5000, [&] { return ProcessGone(pid); }));
+    setText(w, QStringLiteral("<!DOCTYPE html>\n<h1 id=\"h\">after the kill</h1>"));
+    EXPECT_TRUE(shows(w, QStringLiteral("h"), QStringLiteral("after the kill")));
+}
+
+// View Page of a page whose script never ends: closing the window ends its renderer.
+TEST_F(PreviewRecovery, ViewPageOfAHungPageEndsItWhenClosed)
+{
+    const QString path = writeFile(QStringLiteral("loop.html"), Loop);
+    program->ViewPageURL = QUrl::fromLocalFile(path).toString();
+    auto *window = new frmBrowser(*program);
+    window->show();
+    qint64 pid = 0;
+    ASSERT_TRUE(Within(15000, [&] {
+        pid = window->browser->page()->renderProcessPid();
+        return pid > 0;
+    }));
+    processEvents();
+    window->close();
+    EXPECT_TRUE(Within(5000, [&] { return ProcessGone(pid); })) << "the hung page's renderer is still there";
+}
