@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Application.h"
 
+#include "app/EndSignals.h"
 #include "app/frmMDI.h"
 #include "app/frmSplash.h"
 #include "core/SettingsStore.h"
@@ -89,6 +90,9 @@ int RunTagsmith(int argc, char **argv)
     QtPrompter prompts;
     Program program(store, prompts);
     frmMDI mdi(program);
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::received, &mdi, &frmMDI::endWithoutAsking);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mdi, &frmMDI::commitData, Qt::DirectConnection);
 
     frmSplash splash;
     splash.show();
@@ -100,6 +104,7 @@ int RunTagsmith(int argc, char **argv)
             mdi.show();
         mdi.raise();
         mdi.activateWindow();
+        OfferRecovery(program);
         if (!commandLine.isEmpty())
             OpenDocument(program, commandLine);
         AskFirstRunQuestion(program);

@@ -8,6 +8,7 @@
 #include "core/WindowArrangement.h"
 #include "documents/DocumentCommands.h"
 #include "editor/Program.h"
+#include "editor/RecoveryKeeper.h"
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
@@ -25,6 +26,7 @@
 #include <QMimeData>
 #include <QOpenGLWidget>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStyle>
 #include <QToolBar>
 #include <QWindow>
@@ -44,6 +46,15 @@ frmMDI::frmMDI(Program &program) : m_program(program)
     setCentralWidget(m_area);
     connect(m_area, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
 
+    m_recovery = new RecoveryKeeper(program, this);
+    program.recovery = m_recovery;
+    connect(m_recovery, &RecoveryKeeper::failed, this, [this](const QString &reason) {
+        m_program.prompter.message(QStringLiteral("Tagsmith cannot keep recovery copies of unsaved documents (") +
+                                       reason +
+                                       QStringLiteral(").\r\nIf the program ends unexpectedly, unsaved changes "
+                                                      "will be lost."),
+                                   Buttons::OK, Icon::Exclamation);
+    });
     m_actions = new ActionSet(program, *this);
     updateMenus();
     createToolbar();
@@ -87,6 +98,8 @@ frmMDI::~frmMDI()
     m_program.documents.disconnect(this);
     if (m_program.host == this)
         m_program.host = nullptr;
+    if (m_program.recovery == m_recovery)
+        m_program.recovery = nullptr;
 }
 
 void frmMDI::prepareForBrowserPanes()
@@ -181,6 +194,7 @@ bool frmMDI::closeRequest(frmNotePad *window)
 
 void frmMDI::editorClosed(frmNotePad *window)
 {
+    m_recovery->discard(window->slot());
     DocumentClosed(m_program, window->slot(), window->caption());
 }
 
@@ -314,14 +328,50 @@ void frmMDI::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    m_recovery->discardAll();
+    unload();
+    event->accept();
+    QApplication::quit();
+}
+
+void frmMDI::unload()
+{
     savePlacement();
     m_program.settings.StoreSetting(Key::AppInstance, Key::LastHandle, QStringLiteral("0"));
     m_program.settings.StoreSetting(Key::AppInstance, Key::FlashWindow, BoolText(false));
     Folders::removeTempFolder();
     tmrOpen->stop();
     tmrFlash->stop();
-    event->accept();
+}
+
+void frmMDI::endWithoutAsking()
+{
+    // The recovery copies stand in for the questions Exit would ask; everything else goes as at
+    // an exit: the preview files, the temporary folder, the placement and the hand-off values.
+    m_recovery->writeAll();
+    m_recovery->keepEverything();
+    for (frmNotePad *w : editors()) {
+        w->closeApproved();
+        w->close();
+    }
+    unload();
     QApplication::quit();
+}
+
+void frmMDI::commitData(QSessionManager &manager)
+{
+    // The desktop session is ending: asked as File Exit asks, when the session lets us ask.
+    if (manager.allowsInteraction()) {
+        for (frmNotePad *w : editors()) {
+            if (!CloseRequest(m_program, w)) {
+                manager.cancel();
+                manager.release();
+                return;
+            }
+        }
+        manager.release();
+    }
+    m_recovery->writeAll();
 }
 
 bool frmMDI::eventFilter(QObject *watched, QEvent *event)

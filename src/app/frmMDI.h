@@ -18,6 +18,8 @@ class ActionSet;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
+class QSessionManager;
+class RecoveryKeeper;
 class QToolBar;
 class RecentFileItems;
 class TaggedTimer;
@@ -56,6 +58,11 @@ public:
     void tile();
     void arrangeIcons(); // lines up the icons of minimised windows
 
+    // The program is ended from outside (a signal): recovery copies kept, no questions.
+    void endWithoutAsking();
+    // The desktop session asks to save before it ends.
+    void commitData(QSessionManager &manager);
+
     // Brings the window to the top, restoring it when minimised.
     void bringToTop();
 
@@ -65,6 +72,7 @@ protected:
 
 private:
     void createToolbar();
+    void unload();
     void prepareForBrowserPanes();
     void restorePlacement();
     void savePlacement();
@@ -78,6 +86,7 @@ private:
 
     Program &m_program;
     ActionSet *m_actions = nullptr;
+    RecoveryKeeper *m_recovery = nullptr;
     QMdiArea *m_area = nullptr;
     QToolBar *m_toolbar = nullptr;
     QHash<int, QPointer<frmNotePad>> m_editors; // the editor window of each slot

@@ -4,15 +4,18 @@
 #include "core/DocumentName.h"
 #include "core/PreviewPlan.h"
 #include "core/RecentFileList.h"
+#include "core/RecoveryCopy.h"
 #include "core/SettingsStore.h"
 #include "core/TextFormat.h"
 #include "editor/EditorHost.h"
 #include "editor/Program.h"
+#include "editor/RecoveryKeeper.h"
 #include "editor/TextBox.h"
 #include "editor/frmBrowser.h"
 #include "editor/frmNotePad.h"
 #include "markup/frmPgProp.h"
 #include "platform/Folders.h"
+#include "platform/ProcessProbe.h"
 #include "platform/Prompter.h"
 #include "platform/SafeWrite.h"
 
@@ -165,6 +168,9 @@ bool SaveDocument(Program &program, frmNotePad *window)
     QPointer<frmNotePad> a = window;
     if (!stillOpen(program, a))
         return false;
+    // Should the save go wrong, the typing is kept.
+    if (program.recovery)
+        program.recovery->writeNow(a);
     bool written = false;
     if (a->hasPath()) {
         written = WriteDocument(program, a, a->caption());
@@ -245,6 +251,8 @@ bool WriteDocument(Program &program, frmNotePad *window, const QString &path)
         return true;
     a->setCaption(path);
     program.documents.setModified(a->slot(), false);
+    if (program.recovery)
+        program.recovery->discard(a->slot());
     program.CMDialog1.initDir = Folders::folderOf(path);
     addRecentFile(program, path);
     return true;
@@ -282,6 +290,8 @@ bool CloseRequest(Program &program, frmNotePad *window)
         return true;
     if (program.host)
         program.host->activateEditor(window);
+    if (program.recovery)
+        program.recovery->writeNow(window);
     const Answer answer =
         program.prompter.message(QStringLiteral("The text in [") + window->caption() +
                                      QStringLiteral("] has changed.\r\nDo you want to save the changes?"),
@@ -301,4 +311,67 @@ void DocumentClosed(Program &program, int slot, const QString &caption)
 {
     program.documents.markClosed(slot);
     deletePreviewFile(caption, slot);
+}
+
+namespace
+{
+struct FoundCopy {
+    int slot;
+    RecoveryCopy copy;
+};
+
+// The copies a Tagsmith that is no longer running left behind; the unreadable ones are moved aside.
+QList<FoundCopy> deadInstancesCopies(QStringList &deadFolders)
+{
+    QList<FoundCopy> found;
+    const QDir recovery(Recovery::folder());
+    for (const QString &name : recovery.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (!number || pid == ProcessProbe::currentPid() || ProcessProbe::isRunningInstance(pid))
+            continue;
+        const QString folder = recovery.filePath(name);
+        deadFolders.append(folder);
+        for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral("*.copy")}, QDir::Files)) {
+            QFile in(file.filePath());
+            const auto copy = in.open(QIODevice::ReadOnly) ? DecodeRecoveryCopy(in.readAll()) : std::nullopt;
+            if (copy) {
+                found.append({file.baseName().toInt(), *copy});
+            } else if (Folders::makeOwnerOnlyPath(Recovery::unreadableFolder())) {
+                QFile::rename(file.filePath(), Recovery::unreadableFolder() + QLatin1Char('/') + name +
+                                                   QLatin1Char('-') + file.fileName());
+            }
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const FoundCopy &a, const FoundCopy &b) { return a.slot < b.slot; });
+    return found;
+}
+} // namespace
+
+void OfferRecovery(Program &program)
+{
+    QStringList deadFolders;
+    const QList<FoundCopy> found = deadInstancesCopies(deadFolders);
+    const bool recover =
+        !found.isEmpty() &&
+        program.prompter.message(QStringLiteral("Tagsmith was closed without saving some documents. Recover them?"),
+                                 Buttons::YesNo, Icon::Question) == Answer::Yes;
+    if (recover) {
+        for (const FoundCopy &f : found) {
+            int slot = 0;
+            frmNotePad *w = newWindow(program, slot);
+            if (!w)
+                break;
+            w->setCaption(f.copy.path.isEmpty() ? UntitledCaption(slot) : f.copy.path);
+            w->setFormat(f.copy.format);
+            w->Text1->setAllBytes(f.copy.text);
+            w->Text1->emptyUndoBuffer();
+            program.documents.setModified(slot, true);
+            w->showMaximized();
+            program.host->activateEditor(w);
+        }
+    }
+    // Either answer is final: the dead instance's copies go (the recovered documents have their own).
+    for (const QString &folder : deadFolders)
+        QDir(folder).removeRecursively();
 }

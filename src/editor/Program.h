@@ -14,6 +14,7 @@
 class SettingsStore;
 class Prompter;
 class EditorHost;
+class RecoveryKeeper;
 class QDialog;
 class QWidget;
 
@@ -23,7 +24,8 @@ struct Program {
     SettingsStore &settings;
     Prompter &prompter;
     DocumentTable documents;
-    EditorHost *host = nullptr; // the main window, while there is one
+    EditorHost *host = nullptr;         // the main window, while there is one
+    RecoveryKeeper *recovery = nullptr; // the recovery copies of unsaved documents
 
     CommonDialog CMDialog1;         // the Open and Save As dialog, with its remembered folder
     SearchState search;             // what Find Next looks for and how far its cycle has got

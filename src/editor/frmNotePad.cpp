@@ -10,6 +10,7 @@
 #include "editor/EditorStatusBar.h"
 #include "editor/PreviewPage.h"
 #include "editor/PreviewPane.h"
+#include "editor/RecoveryKeeper.h"
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
 #include "editor/frmBrowser.h"
@@ -237,6 +238,8 @@ void frmNotePad::setCaption(const QString &caption)
 void frmNotePad::onTextChanged()
 {
     m_program.documents.setModified(slot(), true);
+    if (m_program.recovery)
+        m_program.recovery->changed(this);
     CloseViewPage(m_program);
     // Enabling a counting timer changes nothing, so the settings file is read only when the count
     // would start: once per update while typing, not on every keystroke.

@@ -15,6 +15,29 @@ QString Folders::tempFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Tagsmith/temp");
 }
 
+QString Folders::stateFolder()
+{
+    // Qt 6.4 has no standard location for it: XDG_STATE_HOME, or its default.
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    const QString base = QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/Tagsmith");
+}
+
+bool Folders::makeOwnerOnlyPath(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    QString path;
+    for (const QString &part : clean.split(QLatin1Char('/'))) {
+        path += part.isEmpty() && path.isEmpty() ? QString() : QLatin1Char('/') + part;
+        if (path.isEmpty() || QDir(path).exists())
+            continue;
+        if (!QDir().mkdir(path))
+            return false;
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return QDir(clean).exists();
+}
+
 QString Folders::homeFolder()
 {
     return QDir::homePath();

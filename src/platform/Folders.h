@@ -9,6 +9,7 @@ namespace Folders
 {
 QString configFolder(); // $XDG_CONFIG_HOME/Tagsmith
 QString tempFolder();   // $XDG_CACHE_HOME/Tagsmith/temp
+QString stateFolder();  // $XDG_STATE_HOME/Tagsmith (~/.local/state/Tagsmith)
 QString homeFolder();
 // The folder part of a path up to and including its last "/" (empty when it has none).
 QString folderOf(const QString &path);
@@ -18,4 +19,7 @@ QString fileNameOf(const QString &path);
 bool createTempFolder();
 // Removes the temporary folder when it is empty.
 bool removeTempFolder();
+// Makes the folder and the ones above it that are missing, each new one owner-only; false when it
+// cannot be made.
+bool makeOwnerOnlyPath(const QString &folder);
 } // namespace Folders

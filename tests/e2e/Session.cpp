@@ -74,6 +74,7 @@ QProcess *Session::start(const QStringList &arguments)
     env.insert(QStringLiteral("HOME"), m_home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), m_home + QStringLiteral("/state"));
     const QString runtime = m_home + QStringLiteral("/runtime");
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/RecoveryCopy.h"
+
+#include "platform/Folders.h"
+
+#include <QList>
+#include <QUrl>
+
+namespace
+{
+const QByteArray Signature = "Tagsmith recovery copy 1\n";
+
+QByteArray field(const char *name, const QByteArray &value)
+{
+    return QByteArray(name) + ": " + value + '\n';
+}
+} // namespace
+
+QByteArray EncodeRecoveryCopy(const RecoveryCopy &copy)
+{
+    QByteArray file = Signature;
+    // Percent-encoded, so that no path can break the lines.
+    file += field("path", copy.path.isEmpty() ? QByteArray("-") : QUrl::toPercentEncoding(copy.path, "/"));
+    file += field("encoding", EncodingName(copy.format.encoding).toLatin1());
+    file += field("line breaks", LineBreakName(copy.format.breaks).toLatin1());
+    file += field("byte-order mark", copy.format.byteOrderMark ? "yes" : "no");
+    file += field("length", QByteArray::number(copy.text.size()));
+    file += '\n';
+    return file + copy.text;
+}
+
+std::optional<RecoveryCopy> DecodeRecoveryCopy(const QByteArray &file)
+{
+    if (!file.startsWith(Signature))
+        return std::nullopt;
+    const qsizetype end = file.indexOf("\n\n", Signature.size() - 1);
+    if (end < 0)
+        return std::nullopt;
+    RecoveryCopy copy;
+    bool sawPath = false, sawEncoding = false, sawBreaks = false, sawLength = false;
+    qint64 length = -1;
+    const QList<QByteArray> lines = file.mid(Signature.size(), end - Signature.size() + 1).split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.isEmpty())
+            continue;
+        const qsizetype colon = line.indexOf(": ");
+        if (colon < 0)
+            return std::nullopt;
+        const QByteArray name = line.left(colon), value = line.mid(colon + 2);
+        if (name == "path") {
+            copy.path = value == "-" ? QString() : QUrl::fromPercentEncoding(value);
+            sawPath = true;
+        } else if (name == "encoding") {
+            if (value != "UTF-8" && value != "ISO-8859-1")
+                return std::nullopt;
+            copy.format.encoding = value == "UTF-8" ? Encoding::Utf8 : Encoding::Latin1;
+            sawEncoding = true;
+        } else if (name == "line breaks") {
+            if (value != "LF" && value != "CR LF")
+                return std::nullopt;
+            copy.format.breaks = value == "LF" ? LineBreakStyle::Lf : LineBreakStyle::CrLf;
+            sawBreaks = true;
+        } else if (name == "byte-order mark") {
+            copy.format.byteOrderMark = value == "yes";
+        } else if (name == "length") {
+            bool ok = false;
+            length = value.toLongLong(&ok);
+            sawLength = ok && length >= 0;
+        }
+    }
+    copy.text = file.mid(end + 2);
+    if (!sawPath || !sawEncoding || !sawBreaks || !sawLength || copy.text.size() != length)
+        return std::nullopt;
+    return copy;
+}
+
+QString Recovery::folder()
+{
+    return Folders::stateFolder() + QStringLiteral("/recovery");
+}
+
+QString Recovery::instanceFolder(qint64 pid)
+{
+    return folder() + QLatin1Char('/') + QString::number(pid);
+}
+
+QString Recovery::fileFor(qint64 pid, int slot)
+{
+    return instanceFolder(pid) + QStringLiteral("/%1.copy").arg(slot);
+}
+
+QString Recovery::unreadableFolder()
+{
+    return folder() + QStringLiteral("/unreadable");
+}

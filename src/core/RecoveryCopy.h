@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A recovery copy of a document with unsaved changes, as one file: a few lines that name the
+// document (its path, or none for an untitled one) and how its file holds text, then the text as the
+// editor holds it. Each running instance keeps its copies in a folder named after its process id
+// under the state folder, so that the next start can tell a dead instance's copies from a living
+// one's. The windows' side of it is RecoveryKeeper (editor/).
+#pragma once
+
+#include "core/TextFormat.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+struct RecoveryCopy {
+    QString path; // empty for an untitled document
+    TextFormat format;
+    QByteArray text; // CR LF line breaks, in the document's encoding
+};
+
+QByteArray EncodeRecoveryCopy(const RecoveryCopy &copy);
+// Nothing for a file that is not a whole recovery copy (cut short, or something else).
+std::optional<RecoveryCopy> DecodeRecoveryCopy(const QByteArray &file);
+
+namespace Recovery
+{
+QString folder();                      // .../Tagsmith/recovery
+QString instanceFolder(qint64 pid);    // .../Tagsmith/recovery/<pid>
+QString fileFor(qint64 pid, int slot); // .../Tagsmith/recovery/<pid>/<slot>.copy
+QString unreadableFolder();            // where copies that cannot be read are kept aside
+} // namespace Recovery

@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Recovery copies of unsaved documents: written while the user types, removed when the document is
+// saved or closed, offered back at the next start when the Tagsmith that wrote them is gone.
+#include "support/ProgramFixture.h"
+#include "support/Within.h"
+
+#include "core/RecoveryCopy.h"
+#include "documents/DocumentCommands.h"
+#include "editor/RecoveryKeeper.h"
+#include "platform/ProcessProbe.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QThread>
+
+namespace
+{
+class RecoveryCopies : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        qputenv("XDG_STATE_HOME", dir.filePath(QStringLiteral("state")).toLocal8Bit());
+        prepareEmptyDocuments();
+    }
+    void TearDown() override
+    {
+        ProgramFixture::TearDown();
+        for (QProcess *p : children) {
+            p->kill();
+            p->waitForFinished();
+            delete p;
+        }
+    }
+    QString copyOf(frmNotePad *w) const { return Recovery::fileFor(ProcessProbe::currentPid(), w->slot()); }
+    std::optional<RecoveryCopy> readCopy(const QString &file) const
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? DecodeRecoveryCopy(in.readAll()) : std::nullopt;
+    }
+    static void type(frmNotePad *w, const QString &text)
+    {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(w->Text1, &press);
+        }
+    }
+    // The id of a process that has ended: a Tagsmith that died.
+    static qint64 deadPid()
+    {
+        QProcess p;
+        p.start(QStringLiteral("true"), {});
+        p.waitForFinished();
+        return p.processId() > 0 ? p.processId() : 999999;
+    }
+    // Leaves a dead Tagsmith's copies behind, as files.
+    void leave(qint64 pid, int slot, const QByteArray &bytes)
+    {
+        QDir().mkpath(Recovery::instanceFolder(pid));
+        QFile out(Recovery::fileFor(pid, slot));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    QList<QProcess *> children;
+};
+} // namespace
+
+TEST_F(RecoveryCopies, TypingKeepsACopyThatNeverLagsMoreThanTwoSeconds)
+{
+    const QString page = writeFile(QStringLiteral("page.html"), "start\n");
+    OpenDocument(*program, page);
+    frmNotePad *w = active();
+    w->Text1->setSelStart(w->Text1->textLength());
+    // The text as it stood after each key, and when.
+    QList<QPair<qint64, QByteArray>> history;
+    QElapsedTimer clock;
+    clock.start();
+    int checked = 0;
+    for (int key = 0; key < 30; ++key) {
+        type(w, QString(QChar(u'a' + key % 26)));
+        history.append({clock.elapsed(), w->Text1->bytes()});
+        Within(150, [] { return false; });
+        const auto copy = readCopy(copyOf(w));
+        if (clock.elapsed() < 2000)
+            continue;
+        ASSERT_TRUE(copy.has_value()) << "no copy " << clock.elapsed() << " ms after the first key";
+        // The copy holds the text as it was after some key; the keys typed since are what it lacks,
+        // and the first of them was typed no more than two seconds ago.
+        qsizetype shown = -1;
+        for (qsizetype i = 0; i < history.size(); ++i)
+            if (history[i].second == copy->text)
+                shown = i;
+        ASSERT_GE(shown, 0) << "the copy holds text that was never in the text box";
+        if (shown + 1 < history.size()) {
+            EXPECT_LE(clock.elapsed() - history[shown + 1].first, 2000) << "the copy is more than two seconds behind";
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 5);
+    const auto copy = readCopy(copyOf(w));
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->path, page);
+    EXPECT_EQ(copy->format.breaks, LineBreakStyle::Lf);
+}
+
+TEST_F(RecoveryCopies, CopyGoesWhenTheDocumentIsSavedOrClosedAndStaysOnCancel)
+{
+    frmNotePad *saved = nullptr;
+    OpenDocument(*program, writeFile(QStringLiteral("a.html"), "a\r\n"));
+    saved = active();
+    type(saved, QStringLiteral("x"));
+    ASSERT_TRUE(Within(5000, [&] { return QFile::exists(copyOf(saved)); }));
+    SaveDocument(*program);
+    program->recovery->flush();
+    EXPECT_FALSE(QFile::exists(copyOf(saved)));
+
+    OpenDocument(*program, writeFile(QStringLiteral("b.html"), "b\r\n"));
+    frmNotePad *closed = active();
+    const QString file = copyOf(closed);
+    type(closed, QStringLiteral("y"));
+    prompts.answers = {Answer::Cancel, Answer::No};
+    closed->close();
+    program->recovery->flush();
+    EXPECT_TRUE(QFile::exists(file)) << "Cancel keeps the document, and its copy";
+    closed->close();
+    processEvents();
+    program->recovery->flush();
+    EXPECT_FALSE(QFile::exists(file)) << "closed without saving by the user's choice";
+}
+
+TEST_F(RecoveryCopies, FolderThatCannotBeMadeIsSaidOnceAndTypingGoesOn)
+{
+    QDir().mkpath(QFileInfo(Recovery::folder()).absolutePath());
+    ASSERT_TRUE(WriteAll(Recovery::folder(), "a file where the folder should be"));
+    NewDocument(*program);
+    frmNotePad *w = active();
+    for (int i = 0; i < 3; ++i) {
+        type(w, QStringLiteral("z"));
+        Within(1500, [] { return false; });
+        program->recovery->flush();
+        processEvents();
+    }
+    EXPECT_EQ(w->Text1->allText(), QStringLiteral("zzz"));
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages()[0].text.startsWith(QStringLiteral("Tagsmith cannot keep recovery copies")));
+    EXPECT_EQ(prompts.messages()[0].icon, Icon::Exclamation);
+}
+
+TEST_F(RecoveryCopies, DeadInstancesCopiesAreOfferedAndYesOpensThemModified)
+{
+    const qint64 dead = deadPid();
+    const QString page = writeFile(QStringLiteral("page.html"), "on disk\n");
+    leave(dead, 1,
+          EncodeRecoveryCopy(
+              {page, TextFormat{Encoding::Utf8, LineBreakStyle::Lf, false}, "R\xC3\xA9sum\xC3\xA9 typed\r\nline"}));
+    leave(dead, 2, EncodeRecoveryCopy({QString(), TextFormat{}, "untitled work"}));
+    leave(dead, 3, "not a recovery copy at all");
+
+    prompts.answers = {Answer::Yes};
+    OfferRecovery(*program);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].text,
+              QStringLiteral("Tagsmith was closed without saving some documents. Recover them?"));
+    EXPECT_EQ(prompts.messages()[0].buttons, Buttons::YesNo);
+    const auto windows = editors();
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows[0]->caption(), page);
+    EXPECT_EQ(windows[0]->Text1->allText(), QStringLiteral("R\u00e9sum\u00e9 typed\r\nline"));
+    EXPECT_TRUE(modified(windows[0]));
+    EXPECT_TRUE(windows[1]->caption().startsWith(QStringLiteral("Untitled:")));
+    EXPECT_EQ(windows[1]->Text1->allText(), QStringLiteral("untitled work"));
+    EXPECT_TRUE(modified(windows[1]));
+    // Saved where it belongs, in its own encoding and line breaks.
+    mdi->activateEditor(windows[0]);
+    SaveDocument(*program);
+    EXPECT_EQ(readFile(page), QByteArray("R\xC3\xA9sum\xC3\xA9 typed\nline\n"));
+    // The dead instance's copies are gone; the unreadable one is kept aside.
+    EXPECT_FALSE(QDir(Recovery::instanceFolder(dead)).exists());
+    EXPECT_EQ(QDir(Recovery::unreadableFolder()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(RecoveryCopies, NoDeletesTheCopiesAndARunningInstancesCopiesAreLeftAlone)
+{
+    const qint64 dead = deadPid();
+    leave(dead, 1, EncodeRecoveryCopy({QString(), TextFormat{}, "lost on purpose"}));
+    // Another Tagsmith (this very program, started again) is running with copies of its own.
+    auto *running = new QProcess;
+    children.append(running);
+    running->setProgram(QCoreApplication::applicationFilePath());
+    running->setArguments({QStringLiteral("--gtest_filter=RecoveryChild.Wait")});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAGSMITH_TEST_WAIT"), QStringLiteral("1"));
+    running->setProcessEnvironment(env);
+    running->start();
+    ASSERT_TRUE(running->waitForStarted());
+    ASSERT_TRUE(Within(10000, [&] { return ProcessProbe::isRunningInstance(running->processId()); }));
+    leave(running->processId(), 1, EncodeRecoveryCopy({QString(), TextFormat{}, "still being typed"}));
+
+    prompts.answers = {Answer::No};
+    OfferRecovery(*program);
+    EXPECT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(editors().isEmpty());
+    EXPECT_FALSE(QDir(Recovery::instanceFolder(dead)).exists());
+    EXPECT_TRUE(QFile::exists(Recovery::fileFor(running->processId(), 1)));
+
+    // With only a running instance's copies there is nothing to offer.
+    prompts.asked.clear();
+    OfferRecovery(*program);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+// The running instance of the test above: waits until it is ended.
+TEST(RecoveryChild, Wait)
+{
+    if (qEnvironmentVariableIsEmpty("TAGSMITH_TEST_WAIT"))
+        GTEST_SKIP() << "runs only as the child of NoDeletesTheCopiesAndARunningInstancesCopiesAreLeftAlone";
+    QThread::sleep(60);
+}
