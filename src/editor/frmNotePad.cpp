@@ -48,6 +48,7 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     browser->setFocusPolicy(Qt::ClickFocus);
     connect(browser, &QWebEngineView::loadFinished, this, &frmNotePad::restorePreviewScroll);
     Text1 = new TextBox(m_client);
+    Text1->applyOptions(program.settings);
     Text1->raise(); // the text box lies above the browser
     StatusBar = new EditorStatusBar(m_client);
     setFormat(m_format);
