@@ -64,13 +64,6 @@ void UntilPainted(const bool &painted)
             std::abort();
     }
 }
-
-void Close(frmNotePad *w)
-{
-    w->closeApproved();
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -105,7 +98,7 @@ int main(int argc, char **argv)
         QObject::connect(w->Text1, &QsciScintillaBase::SCN_PAINTED, [&painted] { painted = true; });
         UntilPainted(painted);
         const double ms = t.nsecsElapsed() / 1e6;
-        Close(w);
+        CloseEditor(w);
         return ms;
     };
     std::vector<double> plainOpens, colouredOpens;
@@ -159,7 +152,7 @@ int main(int argc, char **argv)
             std::abort();
     });
     Report("  then the tag pair found (baseline: the key press)", pair, plainPress, 1.0);
-    Close(w);
+    CloseEditor(w);
     delete home;
     return 0;
 }
