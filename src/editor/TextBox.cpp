@@ -271,6 +271,7 @@ TextBox::TextBox(QWidget *parent) : QsciScintilla(parent)
             updateOverlays();
     });
     connect(this, &QsciScintilla::linesChanged, this, [this] { updateLineNumberWidth(false); });
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] { updateLineNumberWidth(true); });
 }
 
 void TextBox::applyOptions(const SettingsStore &settings)
