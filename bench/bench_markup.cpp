@@ -152,6 +152,14 @@ int main(int argc, char **argv)
             std::abort();
     });
     Report("  then the tag pair found (baseline: the key press)", pair, plainPress, 1.0);
+    // A bracket without a partner is the longest search: to the end of its reach.
+    const qsizetype reach = 256 << 10;
+    const QByteArray window = text.mid(caret - reach, 2 * reach) + "(";
+    const double bracket = MedianMs(21, [&] {
+        if (MarkupScan::BracketPartner(window, {}, 0, window.size() - 1))
+            std::abort();
+    });
+    Report("  then an unpaired bracket sought (baseline: the key press)", bracket, plainPress, 1.0);
     CloseEditor(w);
     delete home;
     return 0;

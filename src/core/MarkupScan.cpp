@@ -245,6 +245,34 @@ std::optional<TagPair> MarkupScan::TagPairAt(QByteArrayView text, qsizetype care
     return std::nullopt;
 }
 
+bool MarkupScan::IsBracket(char c)
+{
+    return QByteArrayView("()[]{}").contains(c);
+}
+
+std::optional<qsizetype> MarkupScan::BracketPartner(QByteArrayView text, QByteArrayView styles, qsizetype styled,
+                                                    qsizetype at)
+{
+    static const QByteArrayView opening = "([{", closing = ")]}";
+    if (at < 0 || at >= text.size() || !IsBracket(text[at]))
+        return std::nullopt;
+    const char bracket = text[at];
+    const qsizetype kind = std::max(opening.indexOf(bracket), closing.indexOf(bracket));
+    const bool forward = opening.contains(bracket);
+    const char partner = forward ? closing[kind] : opening[kind];
+    styled = std::min(styled, styles.size());
+    auto counts = [&](qsizetype p) { return p >= styled || at >= styled || styles[p] == styles[at]; };
+    int depth = 0;
+    for (qsizetype p = at; p >= 0 && p < text.size(); p += forward ? 1 : -1) {
+        if ((text[p] != bracket && text[p] != partner) || !counts(p))
+            continue;
+        depth += text[p] == bracket ? 1 : -1;
+        if (depth == 0)
+            return p;
+    }
+    return std::nullopt;
+}
+
 QList<ByteSpan> MarkupScan::StyleSheets(QByteArrayView text, qsizetype from, qsizetype to, qsizetype reach)
 {
     return SpansOf(text, from, to, reach, Kind::RawText, "style");

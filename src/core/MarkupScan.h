@@ -29,6 +29,13 @@ namespace MarkupScan
 // Empty elements (<br>, <img ...>, <x/>) have no pair.
 std::optional<TagPair> TagPairAt(QByteArrayView text, qsizetype caret, qsizetype reach);
 
+bool IsBracket(char c); // (, ), [, ], { or }
+
+// The bracket that pairs with the one at at: (), [] or {}, counted only among brackets of its own
+// style where the styles are known (before styled), so that a bracket in a string or a comment
+// does not count in code, nor one in code inside a string. Empty styles: none are known.
+std::optional<qsizetype> BracketPartner(QByteArrayView text, QByteArrayView styles, qsizetype styled, qsizetype at);
+
 // The contents of the <style> elements that overlap [from, to).
 QList<ByteSpan> StyleSheets(QByteArrayView text, qsizetype from, qsizetype to, qsizetype reach);
 

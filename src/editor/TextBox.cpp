@@ -430,6 +430,17 @@ QByteArrayView TextBox::bytesIn(qsizetype from, qsizetype to) const
     return text ? QByteArrayView(text, to - from) : QByteArrayView();
 }
 
+QByteArray TextBox::stylesIn(qsizetype from, qsizetype to) const
+{
+    // Scintilla hands out characters and styles in turn.
+    QByteArray both(2 * (to - from) + 2, '\0');
+    SendScintilla(SCI_GETSTYLEDTEXT, long(from), long(to), both.data());
+    QByteArray styles(to - from, '\0');
+    for (qsizetype i = 0; i < styles.size(); ++i)
+        styles[i] = both[2 * i + 1];
+    return styles;
+}
+
 void TextBox::clearIndicator(int indicator, ByteSpan span)
 {
     SendScintilla(SCI_SETINDICATORCURRENT, indicator);
@@ -448,13 +459,14 @@ void TextBox::updateMarks()
     QList<ByteSpan> marks;
     if (const auto pair = MarkupScan::TagPairAt(text, caret - from, PairReach))
         marks = {{from + pair->open.start, from + pair->open.end}, {from + pair->close.start, from + pair->close.end}};
-    // The bracket before the caret, else the one after it; Scintilla pairs only brackets of one style.
+    // The bracket before the caret, else the one after it, paired among brackets of its own style.
     for (const qsizetype at : {caret - 1, caret}) {
-        if (at < from || at - from >= text.size() || !QByteArrayView("()[]{}").contains(text[at - from]))
+        if (at < from || at - from >= text.size() || !MarkupScan::IsBracket(text[at - from]))
             continue;
-        const long other = SendScintilla(SCI_BRACEMATCH, long(at), 0L);
-        if (other >= 0)
-            marks += {ByteSpan{at, at + 1}, ByteSpan{other, other + 1}};
+        const qsizetype styled = SendScintilla(SCI_GETENDSTYLED) - from;
+        const QByteArray styles = stylesIn(from, from + text.size());
+        if (const auto other = MarkupScan::BracketPartner(text, styles, styled, at - from))
+            marks += {ByteSpan{at, at + 1}, ByteSpan{from + *other, from + *other + 1}};
         break;
     }
     std::sort(marks.begin(), marks.end(), [](const ByteSpan &a, const ByteSpan &b) { return a.start < b.start; });
@@ -511,6 +523,17 @@ void TextBox::updateOverlays()
 
 QList<TextBox::Overlay> TextBox::styleSheetOverlays(QByteArrayView sheet, qsizetype offset)
 {
+    auto placed = [offset](QList<Overlay> parts) {
+        for (Overlay &part : parts)
+            part.span = {part.span.start + offset, part.span.end + offset};
+        return parts;
+    };
+    for (qsizetype i = 0; i < m_lexedSheets.size(); ++i) {
+        if (m_lexedSheets[i].text == sheet) {
+            m_lexedSheets.move(i, 0);
+            return placed(m_lexedSheets.first().parts);
+        }
+    }
     if (!m_sheetLexing) {
         m_sheetLexing = new QsciScintilla(this);
         m_sheetLexing->hide();
@@ -525,12 +548,15 @@ QList<TextBox::Overlay> TextBox::styleSheetOverlays(QByteArrayView sheet, qsizet
         const Role role = RoleOfSheetStyle(int(m_sheetLexing->SendScintilla(SCI_GETSTYLEAT, long(i))));
         if (role == Role::Text)
             continue;
-        if (!parts.isEmpty() && parts.last().role == role && parts.last().span.end == offset + i)
+        if (!parts.isEmpty() && parts.last().role == role && parts.last().span.end == i)
             ++parts.last().span.end;
         else
-            parts.append({{offset + i, offset + i + 1}, role});
+            parts.append({{i, i + 1}, role});
     }
-    return parts;
+    m_lexedSheets.prepend({sheet.toByteArray(), parts});
+    if (m_lexedSheets.size() > 4)
+        m_lexedSheets.removeLast();
+    return placed(parts);
 }
 
 TextBox::Look TextBox::lookAt(int position)

@@ -113,6 +113,7 @@ private:
     void showFoldedLines();
     void revealSelection();
     QByteArrayView bytesIn(qsizetype from, qsizetype to) const; // moves no more text than that
+    QByteArray stylesIn(qsizetype from, qsizetype to) const;
     void updateMarks();
     void updateOverlays();
     QList<Overlay> styleSheetOverlays(QByteArrayView sheet, qsizetype offset);
@@ -140,4 +141,11 @@ private:
     ByteSpan m_overlaid;         // the stretch the overlays were last placed on
     QList<Overlay> m_overlays;
     QsciScintilla *m_sheetLexing = nullptr; // lexes style sheets with QScintilla's CSS lexer
+    // The last few sheets lexed, newest first, their parts placed from the sheet's start: scrolling
+    // through a sheet lexes it once.
+    struct LexedSheet {
+        QByteArray text;
+        QList<Overlay> parts;
+    };
+    QList<LexedSheet> m_lexedSheets;
 };

@@ -112,3 +112,30 @@ TEST(MarkupSpans, StyleSheetsAndIncludeDirectivesOverlappingARange)
     // A sheet whose start tag lies beyond the reach is not seen.
     EXPECT_EQ(MarkupScan::StyleSheets(page, first.start + 10, first.start + 11, 5), QList<ByteSpan>());
 }
+
+// Brackets and their partners; styles drawn a letter a character ("c" code, "s" string).
+TEST(BracketPartner, PairsBracketsOfOneStyle)
+{
+    const struct {
+        const char *name;
+        const char *text;
+        const char *styles; // "" when none are known
+        qsizetype at;
+        std::optional<qsizetype> partner;
+    } rows[] = {
+        {"forward", "f(a(b)c)", "", 1, 7},
+        {"backward", "f(a(b)c)", "", 7, 1},
+        {"square", "a[b]", "", 1, 3},
+        {"mixed_kinds_inside", "{a(b)[c]}", "", 0, 8},
+        {"unmatched", "(a(b)", "", 0, std::nullopt},
+        {"not_a_bracket", "abc", "", 1, std::nullopt},
+        {"bracket_in_a_string_left_out", "f(\")\")", "ccsssc", 1, 5},
+        {"bracket_in_a_string_pairs_there", "\"(x)\"(", "sssssc", 1, 3},
+        {"styles_not_known_yet", "f(\")\")", "cc", 1, 3},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArrayView styles(row.styles);
+        EXPECT_EQ(MarkupScan::BracketPartner(row.text, styles, styles.size(), row.at), row.partner);
+    }
+}
