@@ -154,9 +154,9 @@ int main(int argc, char **argv)
     Report("  then the tag pair found (baseline: the key press)", pair, plainPress, 1.0);
     // A bracket without a partner is the longest search: to the end of its reach.
     const qsizetype reach = 256 << 10;
-    const QByteArray window = text.mid(caret - reach, 2 * reach) + "(";
+    const QByteArray window = "(" + text.mid(caret, 2 * reach).replace('(', ' ').replace(')', ' ');
     const double bracket = MedianMs(21, [&] {
-        if (MarkupScan::BracketPartner(window, {}, 0, window.size() - 1))
+        if (MarkupScan::BracketPartner(window, {}, 0, 0))
             std::abort();
     });
     Report("  then an unpaired bracket sought (baseline: the key press)", bracket, plainPress, 1.0);
