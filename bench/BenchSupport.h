@@ -7,6 +7,7 @@
 #include "core/SettingsStore.h"
 #include "editor/PreviewPage.h"
 #include "editor/Program.h"
+#include "editor/frmNotePad.h"
 #include "platform/Prompter.h"
 
 #include <QCoreApplication>
@@ -101,4 +102,12 @@ inline void WriteBenchFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         std::abort();
+}
+
+// Closes an editor window as the program does once closing is agreed, and lets it go at once.
+inline void CloseEditor(frmNotePad *w)
+{
+    w->closeApproved();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

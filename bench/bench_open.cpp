@@ -37,9 +37,7 @@ int main(int argc, char **argv)
         frmNotePad *w = mdi.activeEditor();
         if (!w || w->Text1->textLength() < bytes.size())
             std::abort();
-        w->closeApproved();
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseEditor(w);
     });
     Report("open 10 MB, mixed line breaks", open, baseline, 3.0);
     // Where the time goes: the line breaks alone, and the text alone into a bare text box.
@@ -67,9 +65,7 @@ int main(int argc, char **argv)
             frmNotePad *w = mdi.activeEditor();
             if (!w || w->Text1->bytes().isEmpty())
                 std::abort();
-            w->closeApproved();
-            w->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            CloseEditor(w);
         });
     };
     // In turns, so that whatever else the machine does falls on both alike.

@@ -156,3 +156,13 @@ bool SettingsStore::previewEnabled() const
 {
     return loadBool(Key::Settings, Key::SplitScreen, true);
 }
+
+bool SettingsStore::colourMarkup() const
+{
+    return loadBool(Key::Settings, Key::ColourMarkup, true);
+}
+
+bool SettingsStore::lineNumbers() const
+{
+    return loadBool(Key::Settings, Key::LineNumbers, true);
+}

@@ -28,6 +28,8 @@ inline const QString WindowTop = QStringLiteral("WindowTop");
 inline const QString DefaultDirectory = QStringLiteral("Default Directory");
 inline const QString Lowercase = QStringLiteral("lowercase");
 inline const QString SplitScreen = QStringLiteral("splitscreen");
+inline const QString ColourMarkup = QStringLiteral("ColourMarkup");
+inline const QString LineNumbers = QStringLiteral("LineNumbers");
 
 // Section AppInstance.
 inline const QString LastHandle = QStringLiteral("LastHandle");
@@ -76,6 +78,8 @@ public:
     QString splitScreenText() const; // the layout compares this text with "0", "1", "2"
     int splitScreenIndex() const;    // the Options dialog's selection
     bool previewEnabled() const;     // splitscreen taken as a Boolean: "0" off, other numbers on
+    bool colourMarkup() const;       // the text box colours the markup, marks pairs and folds
+    bool lineNumbers() const;        // the text box numbers its lines
 
 private:
     QString m_path;

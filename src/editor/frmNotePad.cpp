@@ -47,6 +47,7 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     browser = m_preview->view();
     connect(m_preview, &PreviewPane::shown, this, &frmNotePad::previewUpdated);
     Text1 = new TextBox(m_client);
+    Text1->applyOptions(program.settings);
     Text1->raise(); // the text box lies above the browser
     StatusBar = new EditorStatusBar(m_client);
     setFormat(m_format);

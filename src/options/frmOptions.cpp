@@ -4,8 +4,10 @@
 #include "core/SettingsStore.h"
 #include "editor/EditorHost.h"
 #include "editor/Program.h"
+#include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QGroupBox>
@@ -153,6 +155,14 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     tagLayout->addWidget(optUC);
     tagLayout->addWidget(optLC);
     other->addWidget(tags);
+    auto *text = new QHBoxLayout;
+    chkColourMarkup = new QCheckBox(QStringLiteral("Colour the markup"), picPanel[1]);
+    chkColourMarkup->setObjectName(QStringLiteral("chkColourMarkup"));
+    chkLineNumbers = new QCheckBox(QStringLiteral("Show line numbers"), picPanel[1]);
+    chkLineNumbers->setObjectName(QStringLiteral("chkLineNumbers"));
+    text->addWidget(chkColourMarkup);
+    text->addWidget(chkLineNumbers);
+    other->addLayout(text);
     layout->addWidget(picPanel[1]);
 
     auto *buttons = new QHBoxLayout;
@@ -182,6 +192,8 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     const int mode = s.splitScreenIndex();
     if (mode >= 0 && mode <= 2)
         optSS[mode]->setChecked(true);
+    chkColourMarkup->setChecked(s.colourMarkup());
+    chkLineNumbers->setChecked(s.lineNumbers());
     // One size whichever panel shows: room for the larger of the two.
     picPanel[0]->hide();
     layout->invalidate();
@@ -215,6 +227,11 @@ void frmOptions::onOK()
             mode = i;
     if (mode >= 0)
         s.StoreSetting(Key::Settings, Key::SplitScreen, QString::number(mode));
+    s.StoreSetting(Key::Settings, Key::ColourMarkup, BoolText(chkColourMarkup->isChecked()));
+    s.StoreSetting(Key::Settings, Key::LineNumbers, BoolText(chkLineNumbers->isChecked()));
+    if (m_program.host)
+        for (frmNotePad *w : m_program.host->editors())
+            w->Text1->applyOptions(s);
     if (frmNotePad *active = m_program.host ? m_program.host->activeEditor() : nullptr) {
         active->restartPreview(mode != 0);
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Options dialog: the default folder, the case of generated tags and the preview layout, all
-// kept in the settings store. OK stores the three and restarts the active window's preview.
+// The Options dialog: the default folder, the case of generated tags, the preview layout and how
+// the text shows (colours, line numbers), all kept in the settings store. OK stores them, restarts
+// the active window's preview and shows every open window's text as chosen.
 #pragma once
 
 #include "platform/FixedDialog.h"
@@ -10,6 +11,7 @@ class QLineEdit;
 class QTabBar;
 class QTreeView;
 class QRadioButton;
+class QCheckBox;
 class QFileSystemModel;
 
 class frmOptions : public FixedDialog
@@ -26,6 +28,8 @@ public:
     QRadioButton *optSS[3] = {nullptr, nullptr, nullptr};
     QRadioButton *optUC = nullptr;
     QRadioButton *optLC = nullptr;
+    QCheckBox *chkColourMarkup = nullptr;
+    QCheckBox *chkLineNumbers = nullptr;
 
     // The folder list's current path: the folder last opened in it.
     QString dirListPath() const { return m_dirPath; }

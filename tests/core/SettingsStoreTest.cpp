@@ -24,6 +24,8 @@ TEST_F(StoreTest, EmptyStoreGivesEveryDefault)
     EXPECT_TRUE(store.lowercaseTags());
     EXPECT_EQ(store.splitScreenText(), QStringLiteral("2"));
     EXPECT_TRUE(store.previewEnabled());
+    EXPECT_TRUE(store.colourMarkup());
+    EXPECT_TRUE(store.lineNumbers());
     EXPECT_EQ(store.loadInt32(Key::AppInstance, Key::LastHandle, 0), 0);
     EXPECT_EQ(store.LoadSetting(Key::RecentFiles, Key::RecentFile(1)), QString());
     EXPECT_EQ(store.LoadSetting(Key::Settings, Key::DefaultDirectory, QStringLiteral("fallback")),

@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Colours, line numbers, pair marks and folding on a 10 MB page: opening it until the text box has
+// painted, and a key press in the middle of it until the text box has painted again, each against
+// the same work with "Colour the markup" and "Show line numbers" off, measured in turns.
+#include "BenchSupport.h"
+
+#include "core/MarkupScan.h"
+#include "documents/DocumentCommands.h"
+#include "editor/TextBox.h"
+#include "editor/frmNotePad.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace
+{
+// A page as people write them, its body repeated: style sheets, scripts, JSP blocks, tables.
+QByteArray BigPage()
+{
+    QByteArray page = "<%@ page contentType=\"text/html; charset=UTF-8\" import=\"java.util.*\" %>\r\n"
+                      "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Price list</title>\r\n</head>\r\n<body>\r\n";
+    for (int i = 0; page.size() < 10 * 1024 * 1024; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        page += "<div class=\"section\" id=\"s" + n +
+                "\">\r\n"
+                "<style type=\"text/css\">\r\n"
+                "#s" +
+                n +
+                " h2 { color: #8b4513; margin: 0 0 .5em; } /* heading */\r\n"
+                "#s" +
+                n +
+                " td { padding: 4px 8px; border: 1px solid #999; }\r\n"
+                "</style>\r\n"
+                "<script type=\"text/javascript\">\r\n"
+                "function show" +
+                n + "() { var el = document.getElementById(\"s" + n +
+                "\"); el.style.display = \"block\"; } // opens it\r\n"
+                "</script>\r\n"
+                "<!--#include virtual=\"/parts/header.html\" -->\r\n"
+                "<h2>Section " +
+                n +
+                " &ndash; loaves &amp; rolls</h2>\r\n"
+                "<!-- the rows come from the kitchen list -->\r\n"
+                "<% List<String> rows = kitchen.rows(" +
+                n +
+                "); int count = rows.size(); %>\r\n"
+                "<table>\r\n";
+        for (int row = 0; row < 20; ++row)
+            page += "  <tr><td class=\"name\">Loaf " + QByteArray::number(row) + "</td><td><%= price(\"loaf\", " +
+                    QByteArray::number(row) + ") %></td><td>in stock</td></tr>\r\n";
+        page += "</table>\r\n<p>There are <b><%= count %></b> kinds today.</p>\r\n</div>\r\n";
+    }
+    return page + "</body>\r\n</html>\r\n";
+}
+
+// Runs the event loop until the text box has painted; the figure is useless if it never does.
+void UntilPainted(const bool &painted)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!painted) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (t.elapsed() > 20000)
+            std::abort();
+    }
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir *home = FreshHome();
+    QApplication app(argc, argv);
+    InitResources();
+    BenchProgram bench("0");
+    Program &program = bench.program;
+    frmMDI &mdi = bench.mdi;
+    mdi.resize(1000, 700);
+    mdi.show();
+
+    const QByteArray page = BigPage();
+    const QString path = home->filePath(QStringLiteral("big.jsp"));
+    WriteBenchFile(path, page);
+    auto options = [&](bool on) {
+        bench.store.StoreSetting(Key::Settings, Key::ColourMarkup, BoolText(on));
+        bench.store.StoreSetting(Key::Settings, Key::LineNumbers, BoolText(on));
+    };
+
+    // Opening: from the command to the first paint of the text box.
+    auto open = [&](bool on) {
+        options(on);
+        bool painted = false;
+        QElapsedTimer t;
+        t.start();
+        OpenDocument(program, path);
+        frmNotePad *w = mdi.activeEditor();
+        if (!w || w->Text1->markupColouring() != on)
+            std::abort();
+        QObject::connect(w->Text1, &QsciScintillaBase::SCN_PAINTED, [&painted] { painted = true; });
+        UntilPainted(painted);
+        const double ms = t.nsecsElapsed() / 1e6;
+        CloseEditor(w);
+        return ms;
+    };
+    std::vector<double> plainOpens, colouredOpens;
+    for (int i = 0; i < 7; ++i) {
+        plainOpens.push_back(open(false));
+        colouredOpens.push_back(open(true));
+    }
+    Report("open the 10 MB page, coloured and numbered", Median(colouredOpens), Median(plainOpens), 1.2);
+
+    // A key press in the middle of the page, in a table cell, to the repaint it causes; the same
+    // window with its colouring and numbers switched off and on between rounds.
+    options(false);
+    OpenDocument(program, path);
+    frmNotePad *w = mdi.activeEditor();
+    TextBox *box = w->Text1;
+    bool painted = false;
+    QObject::connect(box, &QsciScintillaBase::SCN_PAINTED, [&painted] { painted = true; });
+    const int middle = int(page.indexOf("in stock", page.size() / 2));
+    box->setSelStart(middle);
+    box->ensureCursorVisible();
+    box->setFocus();
+    auto press = [&] {
+        painted = false;
+        QElapsedTimer t;
+        t.start();
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(box, &down);
+        QApplication::sendEvent(box, &up);
+        UntilPainted(painted);
+        return t.nsecsElapsed() / 1e6;
+    };
+    std::vector<double> plainPresses, colouredPresses;
+    for (int round = 0; round < 10; ++round) {
+        for (const bool on : {false, true}) {
+            box->setMarkupColouring(on);
+            box->setLineNumbers(on);
+            press(); // the first paint after the switch colours the screen afresh
+            for (int i = 0; i < 10; ++i)
+                (on ? colouredPresses : plainPresses).push_back(press());
+        }
+    }
+    const double plainPress = Median(plainPresses);
+    Report("key press to repaint, middle of the 10 MB page", Median(colouredPresses), plainPress, 1.2);
+
+    // What follows once the caret rests, after the repaint: finding the element around it.
+    const QByteArray text = box->bytes();
+    const qsizetype caret = text.indexOf("in stock", text.size() / 2);
+    const double pair = MedianMs(21, [&] {
+        if (!MarkupScan::TagPairAt(text, caret, 256 << 10))
+            std::abort();
+    });
+    Report("  then the tag pair found (baseline: the key press)", pair, plainPress, 1.0);
+    // A bracket without a partner is the longest search: to the end of its reach.
+    const qsizetype reach = 256 << 10;
+    const QByteArray window = "(" + text.mid(caret, 2 * reach).replace('(', ' ').replace(')', ' ');
+    const double bracket = MedianMs(21, [&] {
+        if (MarkupScan::BracketPartner(window, {}, 0, 0))
+            std::abort();
+    });
+    Report("  then an unpaired bracket sought (baseline: the key press)", bracket, plainPress, 1.0);
+    CloseEditor(w);
+    delete home;
+    return 0;
+}
