@@ -52,14 +52,23 @@ bool isVoid(QByteArrayView name)
     return std::any_of(std::begin(names), std::end(names), [&](const char *n) { return sameName(name, n); });
 }
 
+// Elements whose contents a browser running scripts takes as text, beside scripts and style sheets.
+bool isTextOnly(QByteArrayView name)
+{
+    static const char *const names[] = {"iframe",    "noembed",  "noframes", "noscript",
+                                        "plaintext", "textarea", "title",    "xmp"};
+    return std::any_of(std::begin(names), std::end(names), [&](const char *n) { return sameName(name, n); });
+}
+
 // Splits markup into tags, comments, the raw contents of scripts and style sheets, and the rest
 // (declarations, server blocks). Tokens start in [begin, stop); nothing is read at or past limit,
-// so a construct that does not end before it ends there.
+// so a construct that does not end before it ends there. asBrowser: every element whose contents
+// a browser takes as text has them as raw text too (the text box's own marks look inside them).
 class Tokeniser
 {
 public:
-    Tokeniser(QByteArrayView text, qsizetype begin, qsizetype stop, qsizetype limit)
-        : m_text(text.first(limit)), m_at(begin), m_stop(std::min(stop, limit))
+    Tokeniser(QByteArrayView text, qsizetype begin, qsizetype stop, qsizetype limit, bool asBrowser = false)
+        : m_text(text.first(limit)), m_at(begin), m_stop(std::min(stop, limit)), m_asBrowser(asBrowser)
     {
     }
 
@@ -94,7 +103,8 @@ public:
                 const qsizetype close = tagEnd(at + 1 + t.name.size());
                 t.span.end = std::min(close + 1, limit());
                 t.empty = isVoid(t.name) || (close < limit() && m_text[close - 1] == '/');
-                if (!t.empty && (sameName(t.name, "script") || sameName(t.name, "style")))
+                if (!t.empty &&
+                    (sameName(t.name, "script") || sameName(t.name, "style") || (m_asBrowser && isTextOnly(t.name))))
                     m_rawName = t.name;
             } else {
                 m_at = at + 1;
@@ -183,6 +193,7 @@ private:
     QByteArrayView m_text;
     qsizetype m_at;
     qsizetype m_stop;
+    bool m_asBrowser;
     QByteArrayView m_rawName; // a script or style sheet began: its contents come next
 };
 
@@ -281,4 +292,21 @@ QList<ByteSpan> MarkupScan::StyleSheets(QByteArrayView text, qsizetype from, qsi
 QList<ByteSpan> MarkupScan::IncludeDirectives(QByteArrayView text, qsizetype from, qsizetype to, qsizetype reach)
 {
     return SpansOf(text, from, to, reach, Kind::Directive);
+}
+
+QList<StartTag> MarkupScan::StartTags(QByteArrayView text, qsizetype to, qsizetype more)
+{
+    Tokeniser tokens(text, 0, text.size(), text.size(), true);
+    QList<StartTag> tags;
+    while (const auto t = tokens.next()) {
+        if (t->kind != Kind::StartTag)
+            continue;
+        if (t->span.start >= to && more-- <= 0)
+            break;
+        QByteArray name = t->name.toByteArray().toLower();
+        if (name == "image") // the parser's own renaming
+            name = "img";
+        tags.append({t->span, name});
+    }
+    return tags;
 }

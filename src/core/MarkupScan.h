@@ -16,6 +16,13 @@ struct ByteSpan {
     bool operator==(const ByteSpan &) const = default;
 };
 
+// A start tag: the whole tag, and its element's name in lower case.
+struct StartTag {
+    ByteSpan span;
+    QByteArray name;
+    bool operator==(const StartTag &) const = default;
+};
+
 struct TagPair {
     ByteSpan open;  // the whole start tag, "<p class=x>"
     ByteSpan close; // the whole end tag, "</p>"
@@ -41,4 +48,11 @@ QList<ByteSpan> StyleSheets(QByteArrayView text, qsizetype from, qsizetype to, q
 
 // The "<!--#...-->" directives that overlap [from, to).
 QList<ByteSpan> IncludeDirectives(QByteArrayView text, qsizetype from, qsizetype to, qsizetype reach);
+
+// The start tags from the beginning of the text, in order, that a browser makes elements of:
+// none in comments, include directives, server blocks, declarations, or the text of scripts, style
+// sheets and the other elements whose contents are text to a browser running scripts (title,
+// textarea, noscript...). Every tag that starts before to, then at most more further ones. This
+// reads from the beginning on, so callers do it when the caret rests, not on each key.
+QList<StartTag> StartTags(QByteArrayView text, qsizetype to, qsizetype more);
 } // namespace MarkupScan

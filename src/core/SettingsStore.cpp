@@ -166,3 +166,8 @@ bool SettingsStore::lineNumbers() const
 {
     return loadBool(Key::Settings, Key::LineNumbers, true);
 }
+
+bool SettingsStore::followCaret() const
+{
+    return loadBool(Key::Settings, Key::FollowCaret, true);
+}

@@ -30,6 +30,7 @@ inline const QString Lowercase = QStringLiteral("lowercase");
 inline const QString SplitScreen = QStringLiteral("splitscreen");
 inline const QString ColourMarkup = QStringLiteral("ColourMarkup");
 inline const QString LineNumbers = QStringLiteral("LineNumbers");
+inline const QString FollowCaret = QStringLiteral("FollowCaret");
 
 // Section AppInstance.
 inline const QString LastHandle = QStringLiteral("LastHandle");
@@ -80,6 +81,7 @@ public:
     bool previewEnabled() const;     // splitscreen taken as a Boolean: "0" off, other numbers on
     bool colourMarkup() const;       // the text box colours the markup, marks pairs and folds
     bool lineNumbers() const;        // the text box numbers its lines
+    bool followCaret() const;        // the preview shows the element at the caret
 
 private:
     QString m_path;

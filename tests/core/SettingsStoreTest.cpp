@@ -26,6 +26,7 @@ TEST_F(StoreTest, EmptyStoreGivesEveryDefault)
     EXPECT_TRUE(store.previewEnabled());
     EXPECT_TRUE(store.colourMarkup());
     EXPECT_TRUE(store.lineNumbers());
+    EXPECT_TRUE(store.followCaret());
     EXPECT_EQ(store.loadInt32(Key::AppInstance, Key::LastHandle, 0), 0);
     EXPECT_EQ(store.LoadSetting(Key::RecentFiles, Key::RecentFile(1)), QString());
     EXPECT_EQ(store.LoadSetting(Key::Settings, Key::DefaultDirectory, QStringLiteral("fallback")),
