@@ -4,6 +4,7 @@
 // the same work with "Colour the markup" and "Show line numbers" off, measured in turns.
 #include "BenchSupport.h"
 
+#include "core/ElementMatch.h"
 #include "core/MarkupScan.h"
 #include "documents/DocumentCommands.h"
 #include "editor/TextBox.h"
@@ -160,6 +161,21 @@ int main(int argc, char **argv)
             std::abort();
     });
     Report("  then an unpaired bracket sought (baseline: the key press)", bracket, plainPress, 1.0);
+    // Once the caret rests near the end: its start tag among those before it, matched with a page's
+    // elements (these, with the parser's implied ones).
+    const qsizetype nearEnd = text.lastIndexOf("in stock");
+    const QList<StartTag> all = MarkupScan::StartTags(text, text.size(), 0);
+    QByteArray pageNames = "html head";
+    for (const StartTag &t : all)
+        pageNames += (t.name == "tr" && pageNames.endsWith("table") ? " tbody " : " ") + t.name;
+    const double follow = MedianMs(5, [&] {
+        const QList<StartTag> tags = MarkupScan::StartTags(text, nearEnd + 1, 64);
+        const QList<qsizetype> matches =
+            ElementMatch::Match(ElementMatch::NamesOf(tags), ElementMatch::SplitNames(pageNames));
+        if (ElementMatch::PageElementOf(matches, ElementMatch::TagAtCaret(tags, nearEnd)) < 0)
+            std::abort();
+    });
+    Report("  caret rested at the end: its element (baseline: key press)", follow, plainPress, 10.0);
     CloseEditor(w);
     delete home;
     return 0;

@@ -37,6 +37,12 @@ public:
     QString allText() const;  // the same as characters
     void setAllBytes(const QByteArray &bytes);
     int textLength() const;
+    // The bytes of [from, to) where the text box keeps them, valid until the text changes (moves no
+    // more text than that); their count; positions as byte offsets and back.
+    QByteArrayView bytesIn(qsizetype from, qsizetype to) const;
+    int byteLength() const;
+    int toByte(int position) const;
+    int fromByte(int byte) const;
 
     int selStart() const;
     int selLength() const;
@@ -112,16 +118,12 @@ private:
     void updateLineNumberWidth(bool always);
     void showFoldedLines();
     void revealSelection();
-    QByteArrayView bytesIn(qsizetype from, qsizetype to) const; // moves no more text than that
     QByteArray stylesIn(qsizetype from, qsizetype to) const;
     void updateMarks();
     void updateOverlays();
     QList<Overlay> styleSheetOverlays(QByteArrayView sheet, qsizetype offset);
     void clearIndicator(int indicator, ByteSpan span);
     const char *data() const;
-    int byteLength() const;
-    int toByte(int position) const; // a QString index as a byte offset
-    int fromByte(int byte) const;   // and back
 
     Encoding m_encoding = Encoding::Utf8;
 

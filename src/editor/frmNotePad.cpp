@@ -8,6 +8,7 @@
 #include "core/SettingsStore.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorStatusBar.h"
+#include "editor/PreviewFollower.h"
 #include "editor/PreviewPage.h"
 #include "editor/PreviewPane.h"
 #include "editor/RecoveryKeeper.h"
@@ -50,6 +51,7 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     Text1->applyOptions(program.settings);
     Text1->raise(); // the text box lies above the browser
     StatusBar = new EditorStatusBar(m_client);
+    new PreviewFollower(Text1, browser, program.settings, this); // the preview and the caret in step
     setFormat(m_format);
 
     tmrUpdate = new TaggedTimer(this);

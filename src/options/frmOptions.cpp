@@ -160,8 +160,11 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     chkColourMarkup->setObjectName(QStringLiteral("chkColourMarkup"));
     chkLineNumbers = new QCheckBox(QStringLiteral("Show line numbers"), picPanel[1]);
     chkLineNumbers->setObjectName(QStringLiteral("chkLineNumbers"));
+    chkFollowCaret = new QCheckBox(QStringLiteral("Preview follows the caret"), picPanel[1]);
+    chkFollowCaret->setObjectName(QStringLiteral("chkFollowCaret"));
     text->addWidget(chkColourMarkup);
     text->addWidget(chkLineNumbers);
+    text->addWidget(chkFollowCaret);
     other->addLayout(text);
     layout->addWidget(picPanel[1]);
 
@@ -194,6 +197,7 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
         optSS[mode]->setChecked(true);
     chkColourMarkup->setChecked(s.colourMarkup());
     chkLineNumbers->setChecked(s.lineNumbers());
+    chkFollowCaret->setChecked(s.followCaret());
     // One size whichever panel shows: room for the larger of the two.
     picPanel[0]->hide();
     layout->invalidate();
@@ -229,6 +233,7 @@ void frmOptions::onOK()
         s.StoreSetting(Key::Settings, Key::SplitScreen, QString::number(mode));
     s.StoreSetting(Key::Settings, Key::ColourMarkup, BoolText(chkColourMarkup->isChecked()));
     s.StoreSetting(Key::Settings, Key::LineNumbers, BoolText(chkLineNumbers->isChecked()));
+    s.StoreSetting(Key::Settings, Key::FollowCaret, BoolText(chkFollowCaret->isChecked()));
     if (m_program.host)
         for (frmNotePad *w : m_program.host->editors())
             w->Text1->applyOptions(s);

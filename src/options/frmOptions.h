@@ -30,6 +30,7 @@ public:
     QRadioButton *optLC = nullptr;
     QCheckBox *chkColourMarkup = nullptr;
     QCheckBox *chkLineNumbers = nullptr;
+    QCheckBox *chkFollowCaret = nullptr; // the preview shows the element at the caret
 
     // The folder list's current path: the folder last opened in it.
     QString dirListPath() const { return m_dirPath; }

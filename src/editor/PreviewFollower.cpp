@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/PreviewFollower.h"
+
+#include "core/ElementMatch.h"
+#include "core/MarkupScan.h"
+#include "core/SettingsStore.h"
+#include "editor/PreviewMark.h"
+#include "editor/TextBox.h"
+
+#include <QChildEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+namespace
+{
+// The world the questions run in: the page's own scripts never see its variables or functions.
+constexpr quint32 World = QWebEngineScript::ApplicationWorld;
+
+// Lists the page's elements in document order (a template's contents where the template stands)
+// into list, their names into names.
+const char *const Walk = "var list=[],names=[];"
+                         "(function walk(root){var w=document.createTreeWalker(root,NodeFilter.SHOW_ELEMENT);"
+                         "for(var e=w.nextNode();e;e=w.nextNode()){list.push(e);names.push(e.localName.toLowerCase());"
+                         "if(e.localName==='template'&&e.content)walk(e.content);}})(document);";
+
+// The names, the elements kept in this world for the question that follows (%1 numbers it).
+QString ListScript(int question)
+{
+    return QStringLiteral("(function(){%1window.tagsmithElements={question:%2,list:list};return names.join(' ');})()")
+        .arg(QLatin1String(Walk))
+        .arg(question);
+}
+
+// Element %2 of the list kept for question %1, or the nearest one before it that has a box, scrolled
+// into view unless its start is in view already: its place in the view, the page's scroll position
+// and whether it is the whole page (html or body, not worth marking).
+QString ShowScript(int question, qsizetype element)
+{
+    return QStringLiteral(
+               "(function(){var kept=window.tagsmithElements;window.tagsmithElements=null;"
+               "if(!kept||kept.question!==%1)return null;var list=kept.list,j=%2;"
+               "while(j>=0&&!(list[j].isConnected&&list[j].getClientRects().length))--j;"
+               "if(j<0)return null;var e=list[j],r=e.getBoundingClientRect(),h=window.innerHeight,w=window.innerWidth;"
+               "if(!(r.top>=0&&r.top+Math.min(r.height,h/3)<=h&&r.left<w&&r.right>0)){"
+               "e.scrollIntoView({block:r.height>h/2?'start':'center',inline:'nearest',behavior:'instant'});"
+               "r=e.getBoundingClientRect();}"
+               "return [r.left,r.top,r.width,r.height,window.scrollX,window.scrollY,"
+               "e===document.documentElement||e===document.body];})()")
+        .arg(question)
+        .arg(element);
+}
+
+// The index of the element at (%1, %2) in the list, and the names.
+QString PickScript(double x, double y)
+{
+    return QStringLiteral("(function(){%1var t=document.elementFromPoint(%2,%3);"
+                          "return [t?list.indexOf(t):-1,names.join(' ')];})()")
+        .arg(QLatin1String(Walk))
+        .arg(x)
+        .arg(y);
+}
+} // namespace
+
+PreviewFollower::PreviewFollower(TextBox *text, QWebEngineView *view, const SettingsStore &settings, QObject *parent)
+    : QObject(parent), m_text(text), m_view(view), m_settings(settings)
+{
+    m_mark = new PreviewMark(view);
+    m_rest = new QTimer(this);
+    m_rest->setSingleShot(true);
+    m_rest->setInterval(RestTime);
+    connect(m_rest, &QTimer::timeout, this, &PreviewFollower::rest);
+
+    // The caret is followed from the first key or click on, not as a document is opened.
+    connect(text, &TextBox::keyPressed, this, [this] { m_armed = true; });
+    connect(text, &TextBox::mouseClicked, this, [this] { m_armed = true; });
+    connect(text, &QsciScintilla::cursorPositionChanged, this, &PreviewFollower::caretMoved);
+    connect(text, &QsciScintilla::selectionChanged, this, &PreviewFollower::caretMoved);
+    connect(text, &QsciScintilla::textChanged, this, [this] {
+        m_stale = true;
+        caretMoved();
+    });
+
+    connect(view, &QWebEngineView::loadStarted, this, [this] { m_stale = false; });
+    connect(view, &QWebEngineView::loadFinished, this, &PreviewFollower::onLoadFinished);
+    connect(view->page(), &QWebEnginePage::scrollPositionChanged, this, &PreviewFollower::onScroll);
+    // Double-clicks reach the widget the engine draws the page in, which it makes (and makes again)
+    // as a child of the view.
+    view->installEventFilter(this);
+    for (QObject *child : view->children())
+        watch(child);
+}
+
+void PreviewFollower::watch(QObject *child)
+{
+    if (child->isWidgetType() && child != m_mark)
+        child->installEventFilter(this);
+}
+
+bool PreviewFollower::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::ChildAdded)
+        watch(static_cast<QChildEvent *>(event)->child());
+    else if (event->type() == QEvent::MouseButtonDblClick && watched != m_view && m_view) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            pick(static_cast<QWidget *>(watched)->mapTo(m_view, mouse->position().toPoint()));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PreviewFollower::caretMoved()
+{
+    if (m_armed)
+        m_rest->start();
+}
+
+void PreviewFollower::rest()
+{
+    if (!m_settings.followCaret())
+        return;
+    m_afterLoad = true;
+    // The page shows older text than the box holds: its elements are matched once it shows this.
+    if (m_stale)
+        m_waiting = true;
+    else
+        follow(true);
+}
+
+void PreviewFollower::onLoadFinished(bool ok)
+{
+    if (!ok || (!m_waiting && !m_afterLoad) || !m_settings.followCaret())
+        return;
+    follow(m_waiting);
+    m_waiting = m_afterLoad = false;
+}
+
+void PreviewFollower::follow(bool mark)
+{
+    if (!m_view || !m_view->isVisible())
+        return;
+    // Only the tags up to the caret (and a few past it) are read: this runs after the caret rests,
+    // and reads no further into a long page than the caret is.
+    const QByteArrayView text = m_text->bytesIn(0, m_text->byteLength());
+    const int caret = m_text->toByte(m_text->selStart());
+    const QList<StartTag> tags = MarkupScan::StartTags(text, caret + 1, TagsPastTheCaret);
+    const qsizetype tag = ElementMatch::TagAtCaret(tags, caret);
+    if (tag < 0)
+        return;
+    const int question = ++m_question;
+    QPointer<PreviewFollower> self(this);
+    m_view->page()->runJavaScript(ListScript(question), World, [self, question, tags, tag, mark](const QVariant &v) {
+        if (!self || question != self->m_question || v.typeId() != QMetaType::QString)
+            return;
+        const QByteArray names = v.toString().toLatin1();
+        const QList<qsizetype> matches =
+            ElementMatch::Match(ElementMatch::NamesOf(tags), ElementMatch::SplitNames(names));
+        const qsizetype element = ElementMatch::PageElementOf(matches, tag);
+        if (element >= 0)
+            self->show(question, element, mark);
+    });
+}
+
+void PreviewFollower::show(int question, qsizetype element, bool mark)
+{
+    QPointer<PreviewFollower> self(this);
+    m_view->page()->runJavaScript(ShowScript(question, element), World, [self, question, mark](const QVariant &v) {
+        if (!self || question != self->m_question || !self->m_view)
+            return;
+        const QVariantList place = v.toList();
+        if (place.size() == 7 && mark && !place[6].toBool() && self->m_mark) {
+            const double zoom = self->m_view->zoomFactor();
+            self->m_scroll = QPointF(place[4].toDouble(), place[5].toDouble());
+            self->m_mark->flash(QRectF(place[0].toDouble() * zoom, place[1].toDouble() * zoom,
+                                       place[2].toDouble() * zoom, place[3].toDouble() * zoom)
+                                    .toAlignedRect());
+        }
+        Q_EMIT self->followed();
+    });
+}
+
+void PreviewFollower::onScroll(const QPointF &position)
+{
+    if (!m_mark || !m_mark->isVisible() || !m_view)
+        return;
+    m_mark->shift(((m_scroll - position) * m_view->zoomFactor()).toPoint());
+    m_scroll = position;
+}
+
+void PreviewFollower::pick(const QPoint &at)
+{
+    const double zoom = m_view->zoomFactor();
+    QPointer<PreviewFollower> self(this);
+    m_view->page()->runJavaScript(PickScript(at.x() / zoom, at.y() / zoom), World, [self](const QVariant &v) {
+        const QVariantList answer = v.toList();
+        if (!self || answer.size() != 2 || answer[0].toInt() < 0)
+            return;
+        TextBox *text = self->m_text;
+        const QList<StartTag> tags = MarkupScan::StartTags(text->bytesIn(0, text->byteLength()), text->byteLength(), 0);
+        const QByteArray names = answer[1].toString().toLatin1();
+        const QList<qsizetype> matches =
+            ElementMatch::Match(ElementMatch::NamesOf(tags), ElementMatch::SplitNames(names));
+        const qsizetype tag = ElementMatch::SourceTagOf(matches, answer[0].toInt());
+        if (tag < 0)
+            return;
+        self->m_armed = true;
+        text->setSelStart(text->fromByte(int(tags[tag].span.start)));
+        text->ensureCursorVisible();
+        text->setFocus();
+    });
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Keeps the preview and the text in step. When the caret comes to rest in the text box, the
+// preview scrolls the element whose start tag holds or precedes the caret into view and marks it
+// for a moment (PreviewMark); a double-click on an element of the preview puts the caret at the
+// start of its start tag. Which element a tag became is ElementMatch's rule; this class asks the
+// page for its elements. It asks in a script world of its own, so the page's scripts and style
+// sheets see nothing of it: no element, attribute or variable of theirs changes.
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+
+class PreviewMark;
+class SettingsStore;
+class TextBox;
+class QWebEngineView;
+
+class PreviewFollower : public QObject
+{
+    Q_OBJECT
+public:
+    PreviewFollower(TextBox *text, QWebEngineView *view, const SettingsStore &settings, QObject *parent);
+
+    // How long the caret has to stay put before the preview follows it.
+    static constexpr int RestTime = 300;
+    // Start tags read past the caret's, so that the match there sees what follows it.
+    static constexpr qsizetype TagsPastTheCaret = 64;
+
+Q_SIGNALS:
+    // The preview showed the element at the caret (the answer to the page's last question came).
+    void followed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void caretMoved();
+    void rest();
+    void follow(bool mark);
+    void show(int question, qsizetype element, bool mark);
+    void onLoadFinished(bool ok);
+    void onScroll(const QPointF &position);
+    void pick(const QPoint &at);
+    void watch(QObject *child);
+
+    TextBox *m_text;
+    QPointer<QWebEngineView> m_view;
+    QPointer<PreviewMark> m_mark;
+    const SettingsStore &m_settings;
+    class QTimer *m_rest = nullptr;
+    bool m_armed = false;     // the user has moved the caret (a key, a click): from now on it is followed
+    bool m_stale = false;     // the text changed since the page was last loaded
+    bool m_waiting = false;   // the caret rested meanwhile: followed once the page is loaded again
+    bool m_afterLoad = false; // the caret moved since the last load: the next one follows it again
+    int m_question = 0;       // answers to older questions are dropped
+    QPointF m_scroll;         // the page's scroll position when the mark was placed
+};
