@@ -27,7 +27,9 @@ constexpr qsizetype SmallGap = 16;
 struct Side {
     QList<int> ids;
     QList<qsizetype> at;
-    QHash<quint64, QList<qsizetype>> runs;
+    // Made the first time a run is sought: most pages never need it.
+    mutable QHash<quint64, QList<qsizetype>> runs;
+    mutable bool indexed = false;
 
     quint64 runKey(qsizetype k) const
     {
@@ -50,6 +52,11 @@ struct Side {
     qsizetype find(const Side &other, qsizetype o, qsizetype from, bool whole) const
     {
         if (o + Run <= other.ids.size()) {
+            if (!indexed) {
+                for (qsizetype k = 0; k + Run <= ids.size(); ++k)
+                    runs[runKey(k)].append(k);
+                indexed = true;
+            }
             const auto it = runs.constFind(other.runKey(o));
             if (it == runs.constEnd())
                 return -1;
@@ -79,8 +86,6 @@ Side sideOf(const QList<QByteArrayView> &names, QHash<QByteArrayView, int> &numb
         side.ids.append(*number);
         side.at.append(k);
     }
-    for (qsizetype k = 0; k + Run <= side.ids.size(); ++k)
-        side.runs[side.runKey(k)].append(k);
     return side;
 }
 } // namespace

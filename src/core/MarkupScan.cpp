@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/MarkupScan.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace
@@ -298,15 +300,19 @@ QList<StartTag> MarkupScan::StartTags(QByteArrayView text, qsizetype to, qsizety
 {
     Tokeniser tokens(text, 0, text.size(), text.size(), true);
     QList<StartTag> tags;
+    // Each name as written once in lower case; the tags share it.
+    QHash<QByteArrayView, QByteArray> lowered;
     while (const auto t = tokens.next()) {
         if (t->kind != Kind::StartTag)
             continue;
         if (t->span.start >= to && more-- <= 0)
             break;
-        QByteArray name = t->name.toByteArray().toLower();
-        if (name == "image") // the parser's own renaming
-            name = "img";
-        tags.append({t->span, name});
+        auto name = lowered.constFind(t->name);
+        if (name == lowered.constEnd()) {
+            QByteArray lower = t->name.toByteArray().toLower();
+            name = lowered.insert(t->name, lower == "image" ? QByteArray("img") : lower); // the parser renames it
+        }
+        tags.append({t->span, *name});
     }
     return tags;
 }

@@ -8,6 +8,7 @@
 #include "editor/TextBox.h"
 
 #include <QChildEvent>
+#include <QFuture>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWebEngineScript>
@@ -140,25 +141,35 @@ void PreviewFollower::follow(bool mark)
 {
     if (!m_view || !m_view->isVisible())
         return;
-    // Only the tags up to the caret (and a few past it) are read: this runs after the caret rests,
-    // and reads no further into a long page than the caret is.
-    const QByteArrayView text = m_text->bytesIn(0, m_text->byteLength());
+    // The text is read in the background while the page lists its elements, and the two are
+    // matched there too: a long page keeps no key waiting. Only the tags up to the caret (and a
+    // few past it) are read.
     const int caret = m_text->toByte(m_text->selStart());
-    const QList<StartTag> tags = MarkupScan::StartTags(text, caret + 1, TagsPastTheCaret);
-    const qsizetype tag = ElementMatch::TagAtCaret(tags, caret);
-    if (tag < 0)
-        return;
+    const QByteArray text = m_text->bytes();
+    const QFuture<QList<StartTag>> tags =
+        QtFuture::makeReadyFuture(text).then(QtFuture::Launch::Async, [caret](const QByteArray &text) {
+            return MarkupScan::StartTags(text, caret + 1, TagsPastTheCaret);
+        });
     const int question = ++m_question;
     QPointer<PreviewFollower> self(this);
-    m_view->page()->runJavaScript(ListScript(question), World, [self, question, tags, tag, mark](const QVariant &v) {
+    m_view->page()->runJavaScript(ListScript(question), World, [self, question, tags, caret, mark](const QVariant &v) {
         if (!self || question != self->m_question || v.typeId() != QMetaType::QString)
             return;
         const QByteArray names = v.toString().toLatin1();
-        const QList<qsizetype> matches =
-            ElementMatch::Match(ElementMatch::NamesOf(tags), ElementMatch::SplitNames(names));
-        const qsizetype element = ElementMatch::PageElementOf(matches, tag);
-        if (element >= 0)
-            self->show(question, element, mark);
+        QFuture<QList<StartTag>>(tags)
+            .then(QtFuture::Launch::Async,
+                  [names, caret](const QList<StartTag> &tags) {
+                      // A caret before every tag shows the page from its top.
+                      const qsizetype tag = ElementMatch::TagAtCaret(tags, caret);
+                      if (tag < 0)
+                          return qsizetype(0);
+                      return ElementMatch::PageElementOf(
+                          ElementMatch::Match(ElementMatch::NamesOf(tags), ElementMatch::SplitNames(names)), tag);
+                  })
+            .then(self.data(), [self, question, mark](qsizetype element) {
+                if (self && question == self->m_question && element >= 0)
+                    self->show(question, element, mark);
+            });
     });
 }
 
@@ -191,22 +202,34 @@ void PreviewFollower::onScroll(const QPointF &position)
 void PreviewFollower::pick(const QPoint &at)
 {
     const double zoom = m_view->zoomFactor();
+    const int question = ++m_question;
     QPointer<PreviewFollower> self(this);
-    m_view->page()->runJavaScript(PickScript(at.x() / zoom, at.y() / zoom), World, [self](const QVariant &v) {
+    m_view->page()->runJavaScript(PickScript(at.x() / zoom, at.y() / zoom), World, [self, question](const QVariant &v) {
         const QVariantList answer = v.toList();
-        if (!self || answer.size() != 2 || answer[0].toInt() < 0)
+        if (!self || question != self->m_question || answer.size() != 2 || answer[0].toInt() < 0)
             return;
-        TextBox *text = self->m_text;
-        const QList<StartTag> tags = MarkupScan::StartTags(text->bytesIn(0, text->byteLength()), text->byteLength(), 0);
+        const qsizetype element = answer[0].toInt();
         const QByteArray names = answer[1].toString().toLatin1();
-        const QList<qsizetype> matches =
-            ElementMatch::Match(ElementMatch::NamesOf(tags), ElementMatch::SplitNames(names));
-        const qsizetype tag = ElementMatch::SourceTagOf(matches, answer[0].toInt());
-        if (tag < 0)
-            return;
-        self->m_armed = true;
-        text->setSelStart(text->fromByte(int(tags[tag].span.start)));
-        text->ensureCursorVisible();
-        text->setFocus();
+        const QByteArray text = self->m_text->bytes();
+        QtFuture::makeReadyFuture(text)
+            .then(QtFuture::Launch::Async,
+                  [names, element](const QByteArray &text) {
+                      const QList<StartTag> tags = MarkupScan::StartTags(text, text.size(), 0);
+                      const QList<qsizetype> matches =
+                          ElementMatch::Match(ElementMatch::NamesOf(tags), ElementMatch::SplitNames(names));
+                      const qsizetype tag = ElementMatch::SourceTagOf(matches, element);
+                      return tag < 0 ? qsizetype(-1) : tags[tag].span.start;
+                  })
+            .then(self.data(), [self, question, text](qsizetype start) {
+                // The text changed meanwhile: its tags are not where they were.
+                if (!self || question != self->m_question || start < 0 ||
+                    self->m_text->bytesIn(0, self->m_text->byteLength()) != text)
+                    return;
+                TextBox *box = self->m_text;
+                self->m_armed = true;
+                box->setSelStart(box->fromByte(int(start)));
+                box->ensureCursorVisible();
+                box->setFocus();
+            });
     });
 }

@@ -30,7 +30,11 @@ protected:
         OpenDocument(*program, writeFile(QStringLiteral("page.html"), text));
         frmNotePad *w = active();
         EXPECT_TRUE(firstPreviewCame(w));
-        EXPECT_TRUE(Within(15000, [&] { return answer(w, QStringLiteral("document.readyState")) == "complete"; }));
+        // The preview file's own document, not the empty one before it, done loading.
+        EXPECT_TRUE(Within(15000, [&] {
+            return answer(w, QStringLiteral("document.readyState+' '+document.URL")) ==
+                   QLatin1String("complete ") + w->browser->url().toString();
+        }));
         return w;
     }
     // A script's answer from the page's own world, as text.
@@ -108,6 +112,14 @@ TEST_F(PreviewFollow, CaretInParagraph150OfTwoHundred)
     caretTo(w, w->Text1->allText().indexOf(QLatin1String("Paragraph 150")) + 3);
     EXPECT_TRUE(Within(10000, [&] { return inView(w, QStringLiteral("p150")); }));
     EXPECT_TRUE(marked(w, QStringLiteral("p150")));
+
+    // Before the first tag (the DOCTYPE is none): the top of the page; then back to paragraph 150.
+    const int in150 = w->Text1->selStart();
+    w->Text1->setSelStart(1);
+    QTest::keyClick(w->Text1, Qt::Key_Home);
+    EXPECT_TRUE(Within(10000, [&] { return answer(w, QStringLiteral("String(window.scrollY)")) == "0"; }));
+    caretTo(w, in150);
+    EXPECT_TRUE(Within(10000, [&] { return inView(w, QStringLiteral("p150")); }));
 
     QByteArray more;
     for (int k = 1; k <= 100; ++k)
