@@ -6,6 +6,7 @@
 #include "app/frmMDI.h"
 #include "core/SettingsStore.h"
 #include "editor/PreviewPage.h"
+#include "platform/BrowserEnvironment.h"
 #include "editor/Program.h"
 #include "editor/frmNotePad.h"
 #include "platform/Prompter.h"
@@ -61,9 +62,7 @@ inline void Report(const char *name, double figure, double baseline, double targ
 inline QTemporaryDir *FreshHome()
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (::geteuid() == 0)
-        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PrepareBrowserEnvironment();
     RegisterPreviewScheme();
     auto *home = new QTemporaryDir;
     ::setenv("HOME", qPrintable(home->path()), 1);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The preview's round trip for a 64 KB page (preview file written, page loaded) against a bare
-// browser view loading the same page; and the memory of the whole program, browser engine
-// processes included, with one and with ten documents open in split mode.
+// browser view loading the same page.
 #include "BenchSupport.h"
 
 #include "documents/DocumentCommands.h"
@@ -11,7 +10,6 @@
 #include "editor/frmNotePad.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -30,32 +28,6 @@ bool waitFor(QObject *sender, const char *signal, int ms = 20000)
     return t.elapsed() < ms;
 }
 
-// Proportional set size, in kB, of this process and every process below it.
-long pssTree(long pid)
-{
-    long total = 0;
-    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    if (rollup.open(QIODevice::ReadOnly))
-        for (const QByteArray &line : rollup.readAll().split('\n'))
-            if (line.startsWith("Pss:"))
-                total += line.mid(4).trimmed().split(' ').first().toLong();
-    for (const QString &task :
-         QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile children(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(task));
-        if (children.open(QIODevice::ReadOnly))
-            for (const QByteArray &child : children.readAll().split(' '))
-                if (!child.trimmed().isEmpty())
-                    total += pssTree(child.trimmed().toLong());
-    }
-    return total;
-}
-
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -98,17 +70,6 @@ int main(int argc, char **argv)
     });
     Report("preview round trip, 64 KB page", preview, baseline, 1.5);
 
-    settle(1500);
-    const long one = pssTree(::getpid());
-    for (int i = 2; i <= 10; ++i) {
-        const QString another = home->filePath(QStringLiteral("page%1.html").arg(i));
-        QFile::copy(path, another);
-        OpenDocument(program, another);
-        waitFor(mdi.activeEditor()->browser, SIGNAL(loadFinished(bool)));
-    }
-    settle(1500);
-    const long ten = pssTree(::getpid());
-    Report("memory (PSS), 10 documents against 1", ten / 1024.0, one / 1024.0, 3.0, "MB");
     for (frmNotePad *doc : mdi.editors()) {
         doc->closeApproved();
         doc->close();

@@ -9,6 +9,7 @@
 #include "core/Version.h"
 #include "documents/DocumentCommands.h"
 #include "editor/PreviewPage.h"
+#include "platform/BrowserEnvironment.h"
 #include "editor/Program.h"
 #include "options/frmOptions.h"
 #include "platform/Prompter.h"
@@ -19,8 +20,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
 
 namespace
 {
@@ -75,10 +74,7 @@ int RunTagsmith(int argc, char **argv)
         return 1;
     }
 
-    // Chromium refuses its sandbox as root; CI and containers run as root.
-    if (::geteuid() == 0)
-        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PrepareBrowserEnvironment();
     RegisterPreviewScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagsmith"));

@@ -4,7 +4,8 @@
 // decides between navigating and reloading); the scroll position is kept across updates of the same
 // document. A page never stops the preview: one that does not answer within about two seconds, or
 // whose renderer dies, has its renderer ended and the preview file shown afresh; one that hangs
-// again right after its load is ended and a short notice shown until the next update.
+// again right after its load is ended and a short notice shown until the next update. The previews
+// share one renderer: a pane whose renderer another pane ended shows its page again.
 #pragma once
 
 #include <QObject>

@@ -120,6 +120,31 @@ TEST_F(PreviewRecovery, RendererKilledFromOutsideRecoversAtTheNextUpdate)
     EXPECT_TRUE(shows(w, QStringLiteral("h"), QStringLiteral("after the kill")));
 }
 
+// The previews share one renderer. A page that hangs it is ended with it; the other document's
+// preview comes back as it was, not as a hung page.
+TEST_F(PreviewRecovery, HungPageEndsTheSharedRendererAndTheOtherPreviewComesBack)
+{
+    OpenDocument(*program, writeFile(QStringLiteral("other.html"), "<!DOCTYPE html>\n<h1 id=\"h\">other</h1>\n"));
+    frmNotePad *other = active();
+    ASSERT_TRUE(shows(other, QStringLiteral("h"), QStringLiteral("other")));
+    frmNotePad *w = open("<!DOCTYPE html>\n<h1 id=\"h\">first</h1>\n");
+    ASSERT_TRUE(shows(w, QStringLiteral("h"), QStringLiteral("first")));
+    const qint64 shared = rendererOf(w);
+    EXPECT_EQ(rendererOf(other), shared);
+
+    setText(w, QString::fromLatin1(Loop));
+    // Ended once as it hung, then again as it hung right after being shown again: a notice.
+    ASSERT_TRUE(Within(30000, [&] {
+        const auto text = RunScript(w->browser->page(), QStringLiteral("document.body.textContent"), 500);
+        return text && text->toString().contains(QStringLiteral("stopped answering"));
+    })) << "the hung page was never ended";
+    EXPECT_TRUE(ProcessGone(shared));
+    EXPECT_TRUE(shows(other, QStringLiteral("h"), QStringLiteral("other"), 5000)) << "the other preview stayed dead";
+    setText(w, QStringLiteral("<!DOCTYPE html>\n<h1 id=\"h\">Fixed page</h1>"));
+    EXPECT_TRUE(shows(w, QStringLiteral("h"), QStringLiteral("Fixed page")));
+    EXPECT_TRUE(shows(other, QStringLiteral("h"), QStringLiteral("other")));
+}
+
 // View Page of a page whose script never ends: closing the window ends its renderer.
 TEST_F(PreviewRecovery, ViewPageOfAHungPageEndsItWhenClosed)
 {

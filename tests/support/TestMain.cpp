@@ -2,6 +2,7 @@
 // Every test program starts here: a QApplication on the offscreen platform, with the settings,
 // cache and home folders pointed into a fresh temporary folder of this process.
 #include "editor/PreviewPage.h"
+#include "platform/BrowserEnvironment.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
-#include <unistd.h>
 
 int main(int argc, char **argv)
 {
@@ -18,9 +18,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     UseTemporaryHome(home);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (::geteuid() == 0)
-        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PrepareBrowserEnvironment();
     RegisterPreviewScheme();
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources);

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Memory of the whole program, browser engine processes included (proportional set size): one
+// 5 KB page against a bare browser view showing the same page, and ten such pages in split mode
+// against one. Each figure is taken in a process of its own, started afresh for each run.
+#include "BenchSupport.h"
+
+#include "documents/DocumentCommands.h"
+#include "editor/frmNotePad.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTimer>
+#include <QWebEngineView>
+
+namespace
+{
+// Proportional set size, in kB, of this process and every process below it.
+long pssTree(long pid)
+{
+    long total = 0;
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (rollup.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : rollup.readAll().split('\n'))
+            if (line.startsWith("Pss:"))
+                total += line.mid(4).trimmed().split(' ').first().toLong();
+    for (const QString &task :
+         QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(task));
+        if (children.open(QIODevice::ReadOnly))
+            for (const QByteArray &child : children.readAll().split(' '))
+                if (!child.trimmed().isEmpty())
+                    total += pssTree(child.trimmed().toLong());
+    }
+    return total;
+}
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool loaded(QWebEngineView *view)
+{
+    QEventLoop loop;
+    bool ok = false;
+    QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&] {
+        ok = true;
+        loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return ok;
+}
+
+QByteArray Page()
+{
+    QByteArray page = "<!DOCTYPE html>\n<html><head><title>Bench</title></head><body>\n";
+    for (int i = 0; page.size() < 5 * 1024; ++i)
+        page += "<p>Paragraph " + QByteArray::number(i) + " with <b>some</b> <i>markup</i> in it.</p>\n";
+    return page + "</body></html>\n";
+}
+
+// One run of a child: the memory, in kB, once everything has loaded and settled.
+long child(const QString &what, QTemporaryDir *home)
+{
+    const QString path = home->filePath(QStringLiteral("page.html"));
+    WriteBenchFile(path, Page());
+    if (what == QLatin1String("bare")) {
+        InstallPreviewHandlers();
+        QWebEngineView view;
+        view.resize(800, 600);
+        view.show();
+        view.load(PageUrl(QUrl::fromLocalFile(path)));
+        if (!loaded(&view))
+            std::abort();
+        settle(2000);
+        return pssTree(::getpid());
+    }
+    BenchProgram bench("2");
+    bench.mdi.resize(1000, 700);
+    bench.mdi.show();
+    for (int i = 0; i < what.toInt(); ++i) {
+        const QString another = home->filePath(QStringLiteral("page%1.html").arg(i));
+        QFile::copy(path, another);
+        OpenDocument(bench.program, another);
+        if (!loaded(bench.mdi.activeEditor()->browser))
+            std::abort();
+    }
+    settle(2000);
+    const long kb = pssTree(::getpid());
+    for (frmNotePad *doc : bench.mdi.editors())
+        CloseEditor(doc);
+    return kb;
+}
+
+// The median of three runs of a child, in MB.
+double measure(const char *self, const char *what)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 3; ++i) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QString::fromLocal8Bit(self), {QString::fromLatin1(what)});
+        if (!p.waitForFinished(120000) || p.exitCode() != 0)
+            std::abort();
+        runs.push_back(p.readAllStandardOutput().trimmed().toDouble() / 1024.0);
+    }
+    return Median(runs);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 2) {
+        QTemporaryDir *home = FreshHome();
+        QApplication app(argc, argv);
+        InitResources();
+        std::printf("%ld\n", child(QString::fromLatin1(argv[1]), home));
+        delete home;
+        return 0;
+    }
+    const double bare = measure(argv[0], "bare");
+    const double one = measure(argv[0], "1");
+    const double ten = measure(argv[0], "10");
+    Report("memory (PSS), 1 document against a bare view", one, bare, 1.3, "MB");
+    Report("memory (PSS), 10 documents against 1", ten, one, 1.2, "MB");
+    return 0;
+}

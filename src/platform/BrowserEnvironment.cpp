@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/BrowserEnvironment.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <cstdlib>
+#include <unistd.h>
+
+void PrepareBrowserEnvironment()
+{
+    if (::geteuid() == 0)
+        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    // Ten previews in ten renderer processes cost nearly twice the memory of one; sharing one
+    // costs little more than one. The engine takes this only from its environment, not from
+    // arguments; flags the user set there are kept.
+    const char *const shared = "--renderer-process-limit=1";
+    QString flags = QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
+    if (!flags.contains(QLatin1String("--renderer-process-limit"))) {
+        flags = flags.isEmpty() ? QLatin1String(shared) : flags + QLatin1Char(' ') + QLatin1String(shared);
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toLocal8Bit());
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
