@@ -6,9 +6,9 @@
 #include "app/frmMDI.h"
 #include "core/SettingsStore.h"
 #include "editor/PreviewPage.h"
-#include "platform/BrowserEnvironment.h"
 #include "editor/Program.h"
 #include "editor/frmNotePad.h"
+#include "platform/BrowserEnvironment.h"
 #include "platform/Prompter.h"
 
 #include <QCoreApplication>

@@ -9,9 +9,9 @@
 #include "core/Version.h"
 #include "documents/DocumentCommands.h"
 #include "editor/PreviewPage.h"
-#include "platform/BrowserEnvironment.h"
 #include "editor/Program.h"
 #include "options/frmOptions.h"
+#include "platform/BrowserEnvironment.h"
 #include "platform/Prompter.h"
 #include "platform/QtPrompter.h"
 
