@@ -103,8 +103,7 @@ int main(int argc, char **argv)
         frmNotePad *w = mdi.activeEditor();
         if (!w)
             std::abort();
-        const auto watch =
-            QObject::connect(w->Text1, &QsciScintillaBase::SCN_PAINTED, [&painted] { painted = true; });
+        const auto watch = QObject::connect(w->Text1, &QsciScintillaBase::SCN_PAINTED, [&painted] { painted = true; });
         Until(painted);
         QObject::disconnect(watch);
         if (mdi.focusWidget() != w->Text1)

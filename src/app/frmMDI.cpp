@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
@@ -28,6 +30,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 
@@ -88,6 +91,14 @@ frmMDI::frmMDI(Program &program) : m_program(program)
     Folders::createTempFolder();
     tmrOpen->start();
     tmrFlash->start();
+    // A second start writes its file into the settings: noticed as it is written rather than at
+    // the next tick. The tick stays, for a folder that cannot be watched.
+    auto *handOff = new QFileSystemWatcher(this);
+    handOff->addPath(QFileInfo(program.settings.path()).absolutePath());
+    connect(handOff, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (tmrOpen->isActive())
+            QTimer::singleShot(0, this, &frmMDI::onOpenTick);
+    });
 }
 
 frmMDI::~frmMDI()

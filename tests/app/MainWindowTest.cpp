@@ -2,8 +2,10 @@
 // The main window's menus as the user sees them (captions and shortcuts), the Window menu's
 // commands, and files dropped on the toolbar.
 #include "support/ProgramFixture.h"
+#include "support/Within.h"
 
 #include "documents/DocumentCommands.h"
+#include "editor/TaggedTimer.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -160,4 +162,16 @@ TEST_F(MainWindow, FilesDroppedOnTheToolbarOpenInTheirOrder)
     EXPECT_EQ(captions, QStringList({one, two}));
     EXPECT_EQ(active()->caption(), two);
     EXPECT_EQ(active()->Text1->allText(), QStringLiteral("2"));
+}
+
+// A second start's file is taken as soon as it is written into the settings, not at the next tick.
+TEST_F(MainWindow, HandedOverFileOpensAsItIsWritten)
+{
+    TaggedTimer *tick = mainWindow().tmrOpen;
+    tick->setInterval(3600 * 1000); // still running, but never within the test
+    const QString path = writeFile(QStringLiteral("handed.html"), "handed\r\n");
+    SettingsStore(store->path()).StoreSetting(Key::AppInstance, Key::FileToOpen, path);
+    ASSERT_TRUE(Within(5000, [&] { return active() && active()->caption() == path; })) << "the file was not taken";
+    EXPECT_TRUE(Within(5000, [&] { return store->LoadSetting(Key::AppInstance, Key::FileToOpen).isEmpty(); }));
+    EXPECT_EQ(editors().size(), 1);
 }
