@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tagsmith: a desktop editor for hand-written web pages.
-#include "app/Application.h"
+#include "app/Launch.h"
 
 int main(int argc, char **argv)
 {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's start: the single-instance hand-off, the splash, the main window, the file named
-// on the command line and the first-run question.
+// The program once the splash shows: the main window, the file named on the command line and the
+// first-run question, then the event loop.
 #pragma once
 
+class QString;
+class QWidget;
 struct Program;
 
-int RunTagsmith(int argc, char **argv);
+int RunProgram(QWidget *splash, const QString &commandLine, int splashMs);
 // The first-run question: asked once, "FirstRun" stored as False before it is asked; Yes shows
 // the Options dialog.
 void AskFirstRunQuestion(Program &program);

@@ -2,14 +2,17 @@
 #include "editor/PreviewPage.h"
 
 #include "core/PreviewPlan.h"
+#include "platform/BrowserEnvironment.h"
 #include "platform/Folders.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
+#include <QOpenGLContext>
 
 #include <QTimer>
 #include <QWebEngineProfile>
@@ -126,6 +129,21 @@ void RegisterPreviewScheme()
     // frame shows but cannot be read by the page's scripts.
     scheme.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+// Qt's own, for a context every other one shares; what the engine calls as it is loaded with the
+// application, were it loaded then.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+
+void ShareEngineContexts()
+{
+    if (QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) || QOpenGLContext::globalShareContext())
+        return;
+    auto *shared = new QOpenGLContext(QCoreApplication::instance());
+    shared->create();
+    qt_gl_set_global_share_context(shared);
+    QuietMessages meant("Attribute Qt::AA_ShareOpenGLContexts must be set before");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 void InstallPreviewHandlers()

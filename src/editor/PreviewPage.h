@@ -12,8 +12,11 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
-// Registers the scheme; must run before the QApplication is created.
+// Registers the scheme; must run before the browser engine starts (the first page or profile).
 void RegisterPreviewScheme();
+// The OpenGL context the engine's views share, when the engine was loaded after the application
+// object was created (the program loads it after the splash); before the engine starts.
+void ShareEngineContexts();
 // Installs the scheme handler and the request guard on the default profile, once.
 void InstallPreviewHandlers();
 

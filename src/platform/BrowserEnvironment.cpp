@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/BrowserEnvironment.h"
 
-#include <QCoreApplication>
 #include <QString>
+#include <QtGlobal>
 
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -20,5 +21,32 @@ void PrepareBrowserEnvironment()
         flags = flags.isEmpty() ? QLatin1String(shared) : flags + QLatin1Char(' ') + QLatin1String(shared);
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toLocal8Bit());
     }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+namespace
+{
+const char *quietBeginning = nullptr;
+QtMessageHandler shownBefore = nullptr;
+
+void ShowUnlessQuiet(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (quietBeginning && message.startsWith(QLatin1String(quietBeginning)))
+        return;
+    if (shownBefore)
+        shownBefore(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+} // namespace
+
+QuietMessages::QuietMessages(const char *beginning)
+{
+    quietBeginning = beginning;
+    shownBefore = qInstallMessageHandler(ShowUnlessQuiet);
+}
+
+QuietMessages::~QuietMessages()
+{
+    qInstallMessageHandler(shownBefore);
+    quietBeginning = nullptr;
 }

@@ -1,8 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the browser engine reads as it starts, set before the application object is created: the
-// sandbox left off for root (Chromium refuses it there), the OpenGL contexts shared, and one
-// renderer process shared by every page. The pages keep apart all the same: each preview address
-// is an origin of its own, so no page's scripts reach another document's page or storage.
+// sandbox left off for root (Chromium refuses it there), and one renderer process shared by every
+// page. The engine shares the OpenGL contexts itself as it is loaded: asked for before the
+// application is created, that costs the splash the time of making a context it does not use. The pages keep apart all
+// the same: each preview address is an origin of its own, so no page's scripts reach another document's page or
+// storage.
 #pragma once
 
 void PrepareBrowserEnvironment();
+
+// While it lives, Qt's messages that begin with the given text are not shown: for warnings about
+// something the program does on purpose and has seen to (the engine loaded after the application
+// object was created). One at a time.
+class QuietMessages
+{
+public:
+    explicit QuietMessages(const char *beginning);
+    ~QuietMessages();
+    QuietMessages(const QuietMessages &) = delete;
+    QuietMessages &operator=(const QuietMessages &) = delete;
+};

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Launch.h"
+
+#include "app/frmSplash.h"
+#include "core/SettingsStore.h"
+#include "core/SingleInstance.h"
+#include "core/Version.h"
+#include "platform/BrowserEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace
+{
+const char *Usage = "Usage: tagsmith [FILE]\n"
+                    "A desktop editor for hand-written web pages, with a live preview.\n"
+                    "FILE is opened at start; if Tagsmith is already running, it opens there.\n"
+                    "To open a file whose name begins with '-', name it as ./-name.\n"
+                    "\n"
+                    "  --help     show this text and exit\n"
+                    "  --version  show the version and exit\n";
+
+// Beside the executable in the build folder; in the library folder once installed.
+QString ProgramLibrary()
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    const QString built = here + QStringLiteral("/tagsmith-program.so");
+    if (QFileInfo::exists(built))
+        return built;
+    return QDir::cleanPath(here + QStringLiteral("/" TAGSMITH_PROGRAM_DIR "/tagsmith-program.so"));
+}
+} // namespace
+
+int RunTagsmith(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (arguments.size() == 1 && (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (arguments.size() == 1 && arguments[0] == QLatin1String("--version")) {
+        std::printf("Tagsmith %s\n", qPrintable(VersionText()));
+        return 0;
+    }
+
+    // A relative path means the folder the program was started from, before anything moves it.
+    const QString commandLine = CommandLineText(arguments, QDir::currentPath());
+    {
+        SettingsStore store;
+        switch (ClaimInstance(store, commandLine)) {
+        case StartRole::First:
+            break;
+        case StartRole::HandedOver:
+            return 0;
+        case StartRole::NotHandedOver:
+            std::fprintf(stderr, "Tagsmith is running but did not take %s in time; please open it there.\n",
+                         qPrintable(commandLine));
+            return 1;
+        }
+    }
+
+    PrepareBrowserEnvironment();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tagsmith"));
+    QApplication::setOrganizationName(QStringLiteral("Tagsmith"));
+    QApplication::setApplicationVersion(VersionText());
+    QApplication::setDesktopFileName(QStringLiteral("tagsmith"));
+    Q_INIT_RESOURCE(splash);
+
+    QElapsedTimer shown;
+    frmSplash splash;
+    splash.show();
+    shown.start();
+    // The splash is painted before the engine's libraries are loaded, which takes a while.
+    QCoreApplication::processEvents();
+
+    QLibrary library(ProgramLibrary());
+    {
+        // The engine says it expected to be loaded with the application; the program shares the
+        // OpenGL contexts itself before the engine starts.
+        QuietMessages meant("Qt WebEngine seems to be initialized from a plugin");
+        library.load();
+    }
+    const auto entry = reinterpret_cast<ProgramEntry>(library.resolve(ProgramEntryName));
+    if (!entry) {
+        splash.close();
+        SettingsStore().StoreSetting(Key::AppInstance, Key::LastHandle, QStringLiteral("0"));
+        QMessageBox::critical(nullptr, QStringLiteral("Tagsmith"),
+                              QStringLiteral("Tagsmith cannot start: ") + library.errorString());
+        return 1;
+    }
+    return entry(&splash, commandLine, int(qMax<qint64>(0, 1500 - shown.elapsed())));
+}
