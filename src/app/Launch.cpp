@@ -92,6 +92,7 @@ int RunTagsmith(int argc, char **argv)
     const auto entry = reinterpret_cast<ProgramEntry>(library.resolve(ProgramEntryName));
     if (!entry) {
         splash.close();
+        std::fprintf(stderr, "Tagsmith cannot start: %s\n", qPrintable(library.errorString()));
         SettingsStore().StoreSetting(Key::AppInstance, Key::LastHandle, QStringLiteral("0"));
         QMessageBox::critical(nullptr, QStringLiteral("Tagsmith"),
                               QStringLiteral("Tagsmith cannot start: ") + library.errorString());
