@@ -15,8 +15,8 @@
 
 namespace
 {
-// Proportional set size, in kB, of this process and every process below it.
-long pssTree(long pid)
+// Proportional set size, in kB, of this process and (unless told otherwise) every process below it.
+long pssTree(long pid, bool below = true)
 {
     long total = 0;
     QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
@@ -24,6 +24,8 @@ long pssTree(long pid)
         for (const QByteArray &line : rollup.readAll().split('\n'))
             if (line.startsWith("Pss:"))
                 total += line.mid(4).trimmed().split(' ').first().toLong();
+    if (!below)
+        return total;
     for (const QString &task :
          QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile children(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(task));
@@ -63,8 +65,9 @@ QByteArray Page()
     return page + "</body></html>\n";
 }
 
-// One run of a child: the memory, in kB, once everything has loaded and settled.
-long child(const QString &what, QTemporaryDir *home)
+// One run of a child: the memory in kB, of all its processes and of its own, once everything has
+// loaded and settled.
+std::pair<long, long> child(const QString &what, QTemporaryDir *home)
 {
     const QString path = home->filePath(QStringLiteral("page.html"));
     WriteBenchFile(path, Page());
@@ -77,7 +80,7 @@ long child(const QString &what, QTemporaryDir *home)
         if (!loaded(&view))
             std::abort();
         settle(2000);
-        return pssTree(::getpid());
+        return {pssTree(::getpid()), pssTree(::getpid(), false)};
     }
     BenchProgram bench("2");
     bench.mdi.resize(1000, 700);
@@ -90,25 +93,27 @@ long child(const QString &what, QTemporaryDir *home)
             std::abort();
     }
     settle(2000);
-    const long kb = pssTree(::getpid());
+    const std::pair<long, long> kb{pssTree(::getpid()), pssTree(::getpid(), false)};
     for (frmNotePad *doc : bench.mdi.editors())
         CloseEditor(doc);
     return kb;
 }
 
-// The median of three runs of a child, in MB.
-double measure(const char *self, const char *what)
+// The median of three runs of a child, in MB: all its processes, and its own process.
+std::pair<double, double> measure(const char *self, const char *what)
 {
-    std::vector<double> runs;
+    std::vector<double> runs, own;
     for (int i = 0; i < 3; ++i) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QString::fromLocal8Bit(self), {QString::fromLatin1(what)});
         if (!p.waitForFinished(120000) || p.exitCode() != 0)
             std::abort();
-        runs.push_back(p.readAllStandardOutput().trimmed().toDouble() / 1024.0);
+        const QList<QByteArray> figures = p.readAllStandardOutput().trimmed().split(' ');
+        runs.push_back(figures.value(0).toDouble() / 1024.0);
+        own.push_back(figures.value(1).toDouble() / 1024.0);
     }
-    return Median(runs);
+    return {Median(runs), Median(own)};
 }
 } // namespace
 
@@ -118,14 +123,19 @@ int main(int argc, char **argv)
         QTemporaryDir *home = FreshHome();
         QApplication app(argc, argv);
         InitResources();
-        std::printf("%ld\n", child(QString::fromLatin1(argv[1]), home));
+        const auto [all, own] = child(QString::fromLatin1(argv[1]), home);
+        std::printf("%ld %ld\n", all, own);
         delete home;
         return 0;
     }
-    const double bare = measure(argv[0], "bare");
-    const double one = measure(argv[0], "1");
-    const double ten = measure(argv[0], "10");
+    const auto [bare, bareOwn] = measure(argv[0], "bare");
+    const auto [one, oneOwn] = measure(argv[0], "1");
+    const auto [ten, tenOwn] = measure(argv[0], "10");
     Report("memory (PSS), 1 document against a bare view", one, bare, 1.3, "MB");
     Report("memory (PSS), 10 documents against 1", ten, one, 1.2, "MB");
+    // Where it goes: the program's own process (text boxes, views and their drawing), and the
+    // engine's processes (the renderer the pages share, its helpers).
+    Report("  of which the program's own process", tenOwn, oneOwn, 1.2, "MB");
+    Report("  of which the engine's processes", ten - tenOwn, one - oneOwn, 1.2, "MB");
     return 0;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opening documents as a user sees it, in a process whose browser engine has not started yet:
-// a 5 KB page until its text is painted and takes keys, against a bare text box showing the same;
-// the 10.5 MB page until the UI thread is idle; and key presses in that page while its preview is
+// Opening documents as a user sees it, in a process whose browser engine has started but shows
+// nothing yet (as after the splash): a 5 KB page until its text is painted and takes keys, against a bare text box
+// showing the same; the 10.5 MB page until the UI thread is idle; and key presses in that page while its preview is
 // rebuilt, against the same with the preview off and with the recovery copies off.
 #include "BenchSupport.h"
 
@@ -111,10 +111,11 @@ int main(int argc, char **argv)
         return w;
     };
 
+    InstallPreviewHandlers(); // as the program does while its splash shows
     const double bareSmall = bareText(small);
     const double bareBig = bareText(big);
 
-    // The first document of the process: the browser engine has not started yet.
+    // The first document of the process: no page has been shown yet.
     QElapsedTimer clock;
     frmNotePad *first = openUntilPainted(smallPath, clock);
     const double firstOpen = clock.nsecsElapsed() / 1e6;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# On the X display: start to splash visible, beside an empty Qt window started the same way; and a
-# second start with a file until that file's window shows in the running instance.
+# On the X display: start to splash visible, beside an empty Qt window started the same way; a
+# second start with a file until that file's window shows in the running instance; and memory, the
+# views drawing as they do on a desktop.
 set -euo pipefail
 build=$1
 home=$(mktemp -d)
@@ -60,3 +61,5 @@ handoff=$(for i in 1 2 3 4 5; do
   sleep 1
 done | median)
 report "second start until its file is open (250 ms)" "$handoff" "$empty" "$(awk -v e="$empty" 'BEGIN { printf "%.1f", 250 / e }')"
+
+QT_QPA_PLATFORM=xcb "$build/bench/bench_memory"

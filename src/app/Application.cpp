@@ -39,6 +39,9 @@ int RunProgram(QWidget *splash, const QString &commandLine, int splashMs)
     QObject::connect(&endSignals, &EndSignals::received, &mdi, &frmMDI::endWithoutAsking);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &mdi, &frmMDI::commitData, Qt::DirectConnection);
 
+    // The engine starts while the splash shows, so that the first document's text does not wait
+    // for it.
+    QTimer::singleShot(0, &mdi, &InstallPreviewHandlers);
     QTimer::singleShot(splashMs, &mdi, [&] {
         splash->close();
         if (mdi.windowState() & Qt::WindowMaximized)
