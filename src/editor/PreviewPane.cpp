@@ -32,6 +32,7 @@ PreviewPane::PreviewPane(QWidget *parent) : QObject(parent)
     m_view->setPage(new SilentPage(m_view));
     m_view->setFocusPolicy(Qt::ClickFocus);
     m_deadline = new QTimer(this);
+    m_deadline->setObjectName(QStringLiteral("answerDeadline"));
     m_deadline->setSingleShot(true);
     m_deadline->setInterval(AnswerTime);
     connect(m_deadline, &QTimer::timeout, this, &PreviewPane::onDeadline);
@@ -56,7 +57,8 @@ void PreviewPane::ask(const QString &script, std::function<void(const QVariant &
         self->m_deadline->stop();
         ++self->m_question;
         const auto answer = std::move(self->m_pending.answer);
-        answer(result);
+        if (answer)
+            answer(result);
     });
 }
 
@@ -67,6 +69,10 @@ void PreviewPane::onDeadline()
     // A page counts as hung only when it leaves a second question unanswered too: an answer that is
     // merely late (this process busy) must not end a page that works.
     Question pending = std::move(m_pending);
+    m_pending = {};
+    // An answer that comes after all (it was on its way while this process was busy) is dropped:
+    // the question is asked again, or the page is taken as hung, from here on.
+    ++m_question;
     if (pending.tries > 1)
         ask(pending.script, std::move(pending.answer), std::move(pending.hung), pending.tries - 1);
     else if (pending.hung)

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <csignal>
@@ -118,6 +120,26 @@ TEST_F(PreviewRecovery, RendererKilledFromOutsideRecoversAtTheNextUpdate)
     ASSERT_TRUE(Within(5000, [&] { return ProcessGone(pid); }));
     setText(w, QStringLiteral("<!DOCTYPE html>\n<h1 id=\"h\">after the kill</h1>"));
     EXPECT_TRUE(shows(w, QStringLiteral("h"), QStringLiteral("after the kill")));
+}
+
+// The answer to a question the pane gave up on (both deadlines passed while this process was busy,
+// the answer already on its way) is dropped; it used to end the program.
+TEST_F(PreviewRecovery, AnswerAfterTheDeadlinesIsDropped)
+{
+    frmNotePad *w = open("<!DOCTYPE html>\n<h1 id=\"h\">first</h1>\n");
+    ASSERT_TRUE(shows(w, QStringLiteral("h"), QStringLiteral("first")));
+    auto *deadline = w->findChild<QTimer *>(QStringLiteral("answerDeadline"));
+    ASSERT_NE(deadline, nullptr);
+    for (int round = 0; round < 5; ++round) {
+        w->Text1->setText(QStringLiteral("<!DOCTYPE html>\n<h1 id=\"h\">round %1</h1>\n").arg(round));
+        w->UpdatePreview(); // asks the page where it stands
+        // The page answers at once, but this process is too busy to hear it before both deadlines.
+        QThread::msleep(200);
+        QMetaObject::invokeMethod(deadline, "timeout");
+        QThread::msleep(200);
+        QMetaObject::invokeMethod(deadline, "timeout");
+        ASSERT_TRUE(shows(w, QStringLiteral("h"), QStringLiteral("round %1").arg(round)));
+    }
 }
 
 // The previews share one renderer. A page that hangs it is ended with it; the other document's
