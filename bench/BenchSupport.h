@@ -15,7 +15,9 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -101,6 +103,34 @@ inline void WriteBenchFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         std::abort();
+}
+
+// Runs the event loop until the flag is set (a window painted, say); the figure is useless if it
+// never is.
+inline void Until(const bool &done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        if (t.elapsed() > 30000)
+            std::abort();
+    }
+}
+
+// Milliseconds from an "x" typed into the widget to the moment it has painted (the caller's flag,
+// set by the widget's paint signal).
+inline double KeyToRepaint(QWidget *box, bool &painted)
+{
+    painted = false;
+    QElapsedTimer t;
+    t.start();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(box, &down);
+    QCoreApplication::sendEvent(box, &up);
+    Until(painted);
+    return t.nsecsElapsed() / 1e6;
 }
 
 // Closes an editor window as the program does once closing is agreed, and lets it go at once.

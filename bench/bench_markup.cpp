@@ -54,17 +54,6 @@ QByteArray BigPage()
     return page + "</body>\r\n</html>\r\n";
 }
 
-// Runs the event loop until the text box has painted; the figure is useless if it never does.
-void UntilPainted(const bool &painted)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!painted) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (t.elapsed() > 20000)
-            std::abort();
-    }
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -97,7 +86,7 @@ int main(int argc, char **argv)
         if (!w || w->Text1->markupColouring() != on)
             std::abort();
         QObject::connect(w->Text1, &QsciScintillaBase::SCN_PAINTED, [&painted] { painted = true; });
-        UntilPainted(painted);
+        Until(painted);
         const double ms = t.nsecsElapsed() / 1e6;
         CloseEditor(w);
         return ms;
@@ -121,17 +110,7 @@ int main(int argc, char **argv)
     box->setSelStart(middle);
     box->ensureCursorVisible();
     box->setFocus();
-    auto press = [&] {
-        painted = false;
-        QElapsedTimer t;
-        t.start();
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QKeyEvent up(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(box, &down);
-        QApplication::sendEvent(box, &up);
-        UntilPainted(painted);
-        return t.nsecsElapsed() / 1e6;
-    };
+    auto press = [&] { return KeyToRepaint(box, painted); };
     std::vector<double> plainPresses, colouredPresses;
     for (int round = 0; round < 10; ++round) {
         for (const bool on : {false, true}) {

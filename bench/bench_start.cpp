@@ -24,18 +24,6 @@ QByteArray Page(qsizetype size)
     return page + "</body>\n</html>\n";
 }
 
-// Runs the event loop until the flag is set; the figure is useless if it never is.
-void Until(const bool &done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        if (t.elapsed() > 30000)
-            std::abort();
-    }
-}
-
 // Milliseconds from the start of the clock to the end of the last stretch longer than 50 ms in
 // which the UI thread handled nothing, watched for the given time.
 double IdleAfter(const QElapsedTimer &clock, int watchMs)
@@ -149,15 +137,9 @@ int main(int argc, char **argv)
     auto typing = [&](int presses) {
         std::vector<double> times;
         for (int i = 0; i < presses; ++i) {
-            painted = false;
             QElapsedTimer t;
             t.start();
-            QKeyEvent down(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-            QKeyEvent up(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-            QApplication::sendEvent(box, &down);
-            QApplication::sendEvent(box, &up);
-            Until(painted);
-            times.push_back(t.nsecsElapsed() / 1e6);
+            times.push_back(KeyToRepaint(box, painted));
             while (t.elapsed() < 100)
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
         }
