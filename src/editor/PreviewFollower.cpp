@@ -101,7 +101,9 @@ void PreviewFollower::watch(QObject *child)
 
 bool PreviewFollower::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::ChildAdded)
+    // The event's type first: the view may be half destroyed as its children go, and is then no
+    // longer a view to compare with.
+    if (event->type() == QEvent::ChildAdded && watched == m_view)
         watch(static_cast<QChildEvent *>(event)->child());
     else if (event->type() == QEvent::MouseButtonDblClick && watched != m_view && m_view) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
