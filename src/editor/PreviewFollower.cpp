@@ -179,10 +179,12 @@ void PreviewFollower::show(int question, qsizetype element, bool mark)
 {
     QPointer<PreviewFollower> self(this);
     m_view->page()->runJavaScript(ShowScript(question, element), World, [self, question, mark](const QVariant &v) {
-        if (!self || question != self->m_question || !self->m_view)
+        if (!self || question != self->m_question)
             return;
+        // The view is looked at only with an answer in hand: without one the page may be going
+        // with its view, which is then no view any more.
         const QVariantList place = v.toList();
-        if (place.size() == 7 && mark && !place[6].toBool() && self->m_mark) {
+        if (place.size() == 7 && mark && !place[6].toBool() && self->m_mark && self->m_view) {
             const double zoom = self->m_view->zoomFactor();
             self->m_scroll = QPointF(place[4].toDouble(), place[5].toDouble());
             self->m_mark->flash(QRectF(place[0].toDouble() * zoom, place[1].toDouble() * zoom,
