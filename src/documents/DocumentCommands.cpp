@@ -90,8 +90,10 @@ frmNotePad *NewDocument(Program &program)
     w->showMaximized();
     w->Text1->setFocus();
     RefreshRecentFileMenus(program);
+    // The dialog runs an event loop, in which the new window may be closed.
+    QPointer<frmNotePad> window = w;
     frmPgProp::showModal(program, w);
-    return w;
+    return window.data();
 }
 
 void ShowOpenDialog(Program &program)

@@ -7,6 +7,7 @@
 #include "platform/FixedDialog.h"
 
 #include <QList>
+#include <QPointer>
 
 class ColourList;
 class QCheckBox;
@@ -35,7 +36,7 @@ private:
     void insert();
 
     Program &m_program;
-    frmNotePad *m_document;
+    QPointer<frmNotePad> m_document; // closed meanwhile (a file handed over, say): nothing is written
     QLineEdit *txtTitle, *txtbgimage, *txtbgsound, *txtLoop;
     QLabel *lblLoop;
     QCheckBox *chkloop;

@@ -105,6 +105,18 @@ TEST_F(NewPageDialogTest, OkWithTypedColourAndLoopCount)
     EXPECT_EQ(editor->Text1->selStart(), page.indexOf("\r\n\r\n</body>") + 2);
 }
 
+// The document closed while the dialog shows (a file handed over meanwhile, say): OK writes nothing
+// and goes on (it used to write into the freed window).
+TEST_F(NewPageDialogTest, OkAfterTheDocumentClosedWritesNothing)
+{
+    editor->closeApproved();
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(editors().isEmpty());
+    control<QPushButton>("cmdOK")->click();
+    EXPECT_TRUE(dialog->isHidden());
+}
+
 // A new document is UTF-8: the title keeps its characters, and the caret still lands on the body line.
 TEST_F(NewPageDialogTest, TitleOutsideLatin1KeepsTheCaretOnTheBodyLine)
 {
