@@ -19,7 +19,7 @@ build-asan: deps
 
 # make run FILE=path/to/page.html opens that file at start.
 run: build
-	./scripts/run.sh $(if $(FILE),"$(FILE)")
+	BUILD_DIR=$(BUILD_DIR) ./scripts/run.sh $(if $(FILE),"$(FILE)")
 
 test: build
 	./scripts/test.sh $(BUILD_DIR)
@@ -30,9 +30,11 @@ test-asan: build-asan
 bench: build
 	./scripts/bench.sh $(BUILD_DIR)
 
-# Every C++ source formatted as .clang-format says (CI runs this first).
-format-check: deps
+# Every C++ source formatted as .clang-format says, and no include pointing up (CI runs this first).
+format-check:
+	@./scripts/install-deps.sh format
 	./scripts/check-format.sh
+	./scripts/check-includes.sh
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan

@@ -8,7 +8,7 @@
 #include "editor/PreviewPage.h"
 #include "editor/Program.h"
 #include "editor/frmNotePad.h"
-#include "platform/BrowserEnvironment.h"
+#include "launcher/BrowserEnvironment.h"
 #include "platform/Prompter.h"
 
 #include <QCoreApplication>

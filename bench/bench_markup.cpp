@@ -3,6 +3,7 @@
 // painted, and a key press in the middle of it until the text box has painted again, each against
 // the same work with "Colour the markup" and "Show line numbers" off, measured in turns.
 #include "BenchSupport.h"
+#include "editor/MarkupColouring.h"
 
 #include "core/ElementMatch.h"
 #include "core/MarkupScan.h"
@@ -83,7 +84,7 @@ int main(int argc, char **argv)
         t.start();
         OpenDocument(program, path);
         frmNotePad *w = mdi.activeEditor();
-        if (!w || w->Text1->markupColouring() != on)
+        if (!w || w->Text1->colouring().markupColouring() != on)
             std::abort();
         QObject::connect(w->Text1, &QsciScintillaBase::SCN_PAINTED, [&painted] { painted = true; });
         Until(painted);
@@ -114,8 +115,8 @@ int main(int argc, char **argv)
     std::vector<double> plainPresses, colouredPresses;
     for (int round = 0; round < 10; ++round) {
         for (const bool on : {false, true}) {
-            box->setMarkupColouring(on);
-            box->setLineNumbers(on);
+            box->colouring().setMarkupColouring(on);
+            box->colouring().setLineNumbers(on);
             press(); // the first paint after the switch colours the screen afresh
             for (int i = 0; i < 10; ++i)
                 (on ? colouredPresses : plainPresses).push_back(press());

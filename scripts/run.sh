@@ -12,4 +12,6 @@ MSG
   exit 1
 fi
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
-exec "$here/build/tagsmith" "$@"
+build=${BUILD_DIR:-build}
+[[ "$build" = /* ]] || build="$here/$build"
+exec "$build/tagsmith" "$@"

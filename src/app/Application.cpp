@@ -4,11 +4,11 @@
 #include "app/EndSignals.h"
 #include "app/frmMDI.h"
 #include "core/SettingsStore.h"
+#include "desktop/QtPrompter.h"
 #include "documents/DocumentCommands.h"
 #include "editor/PreviewPage.h"
 #include "editor/Program.h"
 #include "options/frmOptions.h"
-#include "platform/QtPrompter.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the program's library exports to the executable that loads it.
 #include "app/Application.h"
-#include "app/Launch.h"
+#include "launcher/Launch.h"
 
 #include <QtGlobal>
 

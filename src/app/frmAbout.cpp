@@ -2,7 +2,7 @@
 #include "app/frmAbout.h"
 
 #include "core/Version.h"
-#include "platform/FixedDialog.h"
+#include "desktop/FixedDialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -36,8 +36,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     picture->setFixedSize(48, 48);
     layout->addWidget(picture, 0, Qt::AlignHCenter);
     label(QStringLiteral("Hand-written web pages, with a live preview"), 9.75, "lblCredit")->setWordWrap(true);
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
+    QPushButton *ok = FixedDialog::makeButton(this, "cmdOK", QStringLiteral("OK"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignHCenter);

@@ -6,21 +6,21 @@
 #include "core/Placement.h"
 #include "core/SettingsStore.h"
 #include "core/WindowArrangement.h"
+#include "desktop/WindowAttention.h"
 #include "documents/DocumentCommands.h"
+#include "editor/EditorStatusBar.h"
+#include "editor/FileDropFilter.h"
 #include "editor/Program.h"
 #include "editor/RecoveryKeeper.h"
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
 #include "platform/Folders.h"
-#include "platform/WindowAttention.h"
 #include "search/SearchCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QMdiArea>
@@ -44,8 +44,10 @@ frmMDI::frmMDI(Program &program) : m_program(program)
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("client"));
     m_area->setBackground(palette().brush(QPalette::Dark)); // the application-workspace colour
-    m_area->viewport()->setAcceptDrops(true);
-    m_area->viewport()->installEventFilter(this);
+    m_drops = new FileDropFilter(this);
+    m_drops->watch(m_area->viewport());
+    connect(m_drops, &FileDropFilter::filesDropped, this,
+            [this](const QList<QUrl> &files) { OpenDroppedFiles(m_program, files); });
     setCentralWidget(m_area);
     connect(m_area, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
 
@@ -133,8 +135,7 @@ void frmMDI::createToolbar()
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setMovable(false);
     m_toolbar->setIconSize(QSize(24, 24));
-    m_toolbar->setAcceptDrops(true);
-    m_toolbar->installEventFilter(this);
+    m_drops->watch(m_toolbar);
     m_actions->fillToolbar(m_toolbar);
 }
 
@@ -192,8 +193,8 @@ frmNotePad *frmMDI::createEditor(int slot)
     auto *w = new frmNotePad(m_program);
     m_editors.insert(slot, w);
     w->setMenus(m_actions->editorMenus());
-    connect(w, &frmNotePad::filesDropped, this,
-            [this](const QList<QUrl> &files) { OpenDroppedFiles(m_program, files); });
+    for (QWidget *target : {static_cast<QWidget *>(w), static_cast<QWidget *>(w->StatusBar), w->Text1->viewport()})
+        m_drops->watch(target);
     m_area->addSubWindow(w);
     return w;
 }
@@ -383,27 +384,6 @@ void frmMDI::commitData(QSessionManager &manager)
         manager.release();
     }
     m_recovery->writeAll();
-}
-
-bool frmMDI::eventFilter(QObject *watched, QEvent *event)
-{
-    const bool dropTarget = watched == m_area->viewport() || watched == m_toolbar;
-    if (dropTarget && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
-        auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (drag->mimeData()->hasUrls()) {
-            drag->acceptProposedAction();
-            return true;
-        }
-    }
-    if (dropTarget && event->type() == QEvent::Drop) {
-        auto *drop = static_cast<QDropEvent *>(event);
-        if (drop->mimeData()->hasUrls()) {
-            drop->acceptProposedAction();
-            OpenDroppedFiles(m_program, drop->mimeData()->urls());
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMDI::onOpenTick()

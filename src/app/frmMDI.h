@@ -19,6 +19,7 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QSessionManager;
+class FileDropFilter;
 class RecoveryKeeper;
 class QToolBar;
 class RecentFileItems;
@@ -68,7 +69,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createToolbar();
@@ -89,6 +89,7 @@ private:
     RecoveryKeeper *m_recovery = nullptr;
     QMdiArea *m_area = nullptr;
     QToolBar *m_toolbar = nullptr;
+    FileDropFilter *m_drops = nullptr;          // files dropped anywhere on the program are opened
     QHash<int, QPointer<frmNotePad>> m_editors; // the editor window of each slot
     bool m_opening = false;                     // an OpenDocument from tmrOpen is still running
 };

@@ -81,13 +81,3 @@ QString EightBit::Encode(const QString &text)
     }
     return out;
 }
-
-QByteArray EightBit::ToBytes(const QString &eightBitText)
-{
-    return eightBitText.toLatin1();
-}
-
-QString EightBit::FromBytes(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes);
-}

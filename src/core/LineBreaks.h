@@ -23,6 +23,4 @@ namespace EightBit
 {
 // Characters above U+00FF as numeric character references ("€" gives "&#8364;").
 QString Encode(const QString &text);
-QByteArray ToBytes(const QString &eightBitText);
-QString FromBytes(const QByteArray &bytes);
 } // namespace EightBit

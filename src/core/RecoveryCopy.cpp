@@ -2,9 +2,16 @@
 #include "core/RecoveryCopy.h"
 
 #include "platform/Folders.h"
+#include "platform/ProcessProbe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QList>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace
 {
@@ -92,4 +99,31 @@ QString Recovery::fileFor(qint64 pid, int slot)
 QString Recovery::unreadableFolder()
 {
     return folder() + QStringLiteral("/unreadable");
+}
+
+Recovery::DeadCopies Recovery::DeadInstancesCopies()
+{
+    DeadCopies dead;
+    const QDir recovery(folder());
+    for (const QString &name : recovery.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (!number || pid == ProcessProbe::currentPid() || ProcessProbe::isRunningInstance(pid))
+            continue;
+        const QString instance = recovery.filePath(name);
+        dead.folders.append(instance);
+        for (const QFileInfo &file : QDir(instance).entryInfoList({QStringLiteral("*.copy")}, QDir::Files)) {
+            QFile in(file.filePath());
+            const auto copy = in.open(QIODevice::ReadOnly) ? DecodeRecoveryCopy(in.readAll()) : std::nullopt;
+            if (copy) {
+                dead.copies.append({file.baseName().toInt(), *copy});
+            } else if (Folders::makeOwnerOnlyPath(unreadableFolder())) {
+                QFile::rename(file.filePath(),
+                              unreadableFolder() + QLatin1Char('/') + name + QLatin1Char('-') + file.fileName());
+            }
+        }
+    }
+    std::sort(dead.copies.begin(), dead.copies.end(),
+              [](const FoundCopy &a, const FoundCopy &b) { return a.slot < b.slot; });
+    return dead;
 }

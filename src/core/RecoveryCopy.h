@@ -9,7 +9,9 @@
 #include "core/TextFormat.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct RecoveryCopy {
@@ -28,4 +30,16 @@ QString folder();                      // .../Tagsmith/recovery
 QString instanceFolder(qint64 pid);    // .../Tagsmith/recovery/<pid>
 QString fileFor(qint64 pid, int slot); // .../Tagsmith/recovery/<pid>/<slot>.copy
 QString unreadableFolder();            // where copies that cannot be read are kept aside
+
+struct FoundCopy {
+    int slot;
+    RecoveryCopy copy;
+};
+struct DeadCopies {
+    QList<FoundCopy> copies; // in slot order
+    QStringList folders;     // the dead instances' folders, to remove once the copies are dealt with
+};
+// The copies that Tagsmiths no longer running left behind. Copies that cannot be read are moved
+// into the unreadable folder, out of the way of later starts.
+DeadCopies DeadInstancesCopies();
 } // namespace Recovery

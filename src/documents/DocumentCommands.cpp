@@ -15,7 +15,6 @@
 #include "editor/frmNotePad.h"
 #include "markup/frmPgProp.h"
 #include "platform/Folders.h"
-#include "platform/ProcessProbe.h"
 #include "platform/Prompter.h"
 #include "platform/SafeWrite.h"
 
@@ -27,11 +26,6 @@
 
 namespace
 {
-frmNotePad *activeWindow(Program &program)
-{
-    return program.host ? program.host->activeEditor() : nullptr;
-}
-
 // The hourglass for the length of a scope.
 struct BusyCursor {
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -157,12 +151,12 @@ void OpenDroppedFiles(Program &program, const QList<QUrl> &files)
 
 void SaveDocument(Program &program)
 {
-    SaveDocument(program, activeWindow(program));
+    SaveDocument(program, program.activeEditor());
 }
 
 void SaveDocumentAs(Program &program)
 {
-    SaveDocumentAs(program, activeWindow(program));
+    SaveDocumentAs(program, program.activeEditor());
 }
 
 bool SaveDocument(Program &program, frmNotePad *window)
@@ -262,7 +256,7 @@ bool WriteDocument(Program &program, frmNotePad *window, const QString &path)
 
 void ViewPage(Program &program)
 {
-    frmNotePad *a = activeWindow(program);
+    frmNotePad *a = program.activeEditor();
     if (!a)
         return;
     if (program.documents.state(a->slot()).IsModified) {
@@ -315,51 +309,16 @@ void DocumentClosed(Program &program, int slot, const QString &caption)
     deletePreviewFile(caption, slot);
 }
 
-namespace
-{
-struct FoundCopy {
-    int slot;
-    RecoveryCopy copy;
-};
-
-// The copies a Tagsmith that is no longer running left behind; the unreadable ones are moved aside.
-QList<FoundCopy> deadInstancesCopies(QStringList &deadFolders)
-{
-    QList<FoundCopy> found;
-    const QDir recovery(Recovery::folder());
-    for (const QString &name : recovery.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = name.toLongLong(&number);
-        if (!number || pid == ProcessProbe::currentPid() || ProcessProbe::isRunningInstance(pid))
-            continue;
-        const QString folder = recovery.filePath(name);
-        deadFolders.append(folder);
-        for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral("*.copy")}, QDir::Files)) {
-            QFile in(file.filePath());
-            const auto copy = in.open(QIODevice::ReadOnly) ? DecodeRecoveryCopy(in.readAll()) : std::nullopt;
-            if (copy) {
-                found.append({file.baseName().toInt(), *copy});
-            } else if (Folders::makeOwnerOnlyPath(Recovery::unreadableFolder())) {
-                QFile::rename(file.filePath(), Recovery::unreadableFolder() + QLatin1Char('/') + name +
-                                                   QLatin1Char('-') + file.fileName());
-            }
-        }
-    }
-    std::sort(found.begin(), found.end(), [](const FoundCopy &a, const FoundCopy &b) { return a.slot < b.slot; });
-    return found;
-}
-} // namespace
-
 void OfferRecovery(Program &program)
 {
-    QStringList deadFolders;
-    const QList<FoundCopy> found = deadInstancesCopies(deadFolders);
+    const Recovery::DeadCopies dead = Recovery::DeadInstancesCopies();
+    const QList<Recovery::FoundCopy> &found = dead.copies;
     const bool recover =
         !found.isEmpty() &&
         program.prompter.message(QStringLiteral("Tagsmith was closed without saving some documents. Recover them?"),
                                  Buttons::YesNo, Icon::Question) == Answer::Yes;
     if (recover) {
-        for (const FoundCopy &f : found) {
+        for (const Recovery::FoundCopy &f : found) {
             int slot = 0;
             frmNotePad *w = newWindow(program, slot);
             if (!w)
@@ -374,6 +333,6 @@ void OfferRecovery(Program &program)
         }
     }
     // Either answer is final: the dead instance's copies go (the recovered documents have their own).
-    for (const QString &folder : deadFolders)
+    for (const QString &folder : dead.folders)
         QDir(folder).removeRecursively();
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/EditorStatusBar.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -28,7 +26,6 @@ EditorStatusBar::EditorStatusBar(QWidget *parent) : QStatusBar(parent)
     m_format->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_format->setMargin(1);
     insertPermanentWidget(1, m_format); // after the line panel, before the lock keys
-    setAcceptDrops(true);
     refreshLockStates();
 }
 
@@ -87,18 +84,4 @@ bool EditorStatusBar::eventFilter(QObject *watched, QEvent *event)
                 Q_EMIT panelDoubleClicked(i + 1);
     }
     return QStatusBar::eventFilter(watched, event);
-}
-
-void EditorStatusBar::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void EditorStatusBar::dropEvent(QDropEvent *event)
-{
-    if (event->mimeData()->hasUrls()) {
-        event->acceptProposedAction();
-        Q_EMIT filesDropped(event->mimeData()->urls());
-    }
 }

@@ -5,7 +5,7 @@
 // panel's number.
 #pragma once
 
-#include "platform/LockKeys.h"
+#include "desktop/LockKeys.h"
 
 #include <QStatusBar>
 #include <QUrl>
@@ -33,13 +33,10 @@ public:
 
 Q_SIGNALS:
     void panelDoubleClicked(int number);
-    void filesDropped(const QList<QUrl> &files);
 
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     QLabel *m_panels[3];

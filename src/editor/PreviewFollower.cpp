@@ -4,7 +4,9 @@
 #include "core/ElementMatch.h"
 #include "core/MarkupScan.h"
 #include "core/SettingsStore.h"
+#include "editor/PageChannel.h"
 #include "editor/PreviewMark.h"
+#include "editor/PreviewPane.h"
 #include "editor/TextBox.h"
 
 #include <QChildEvent>
@@ -64,9 +66,10 @@ QString PickScript(double x, double y)
 }
 } // namespace
 
-PreviewFollower::PreviewFollower(TextBox *text, QWebEngineView *view, const SettingsStore &settings, QObject *parent)
-    : QObject(parent), m_text(text), m_view(view), m_settings(settings)
+PreviewFollower::PreviewFollower(TextBox *text, PreviewPane *pane, const SettingsStore &settings, QObject *parent)
+    : QObject(parent), m_text(text), m_view(pane->view()), m_channel(pane->channel()), m_settings(settings)
 {
+    QWebEngineView *view = pane->view();
     m_mark = new PreviewMark(view);
     m_rest = new QTimer(this);
     m_rest->setSingleShot(true);
@@ -141,7 +144,7 @@ void PreviewFollower::onLoadFinished(bool ok)
 
 void PreviewFollower::follow(bool mark)
 {
-    if (!m_view || !m_view->isVisible())
+    if (!m_view || !m_channel || !m_view->isVisible())
         return;
     // The text is read in the background while the page lists its elements, and the two are
     // matched there too: a long page keeps no key waiting. Only the tags up to the caret (and a
@@ -154,7 +157,7 @@ void PreviewFollower::follow(bool mark)
         });
     const int question = ++m_question;
     QPointer<PreviewFollower> self(this);
-    m_view->page()->runJavaScript(ListScript(question), World, [self, question, tags, caret, mark](const QVariant &v) {
+    m_channel->ask(ListScript(question), World, [self, question, tags, caret, mark](const QVariant &v) {
         if (!self || question != self->m_question || v.typeId() != QMetaType::QString)
             return;
         const QByteArray names = v.toString().toLatin1();
@@ -178,7 +181,9 @@ void PreviewFollower::follow(bool mark)
 void PreviewFollower::show(int question, qsizetype element, bool mark)
 {
     QPointer<PreviewFollower> self(this);
-    m_view->page()->runJavaScript(ShowScript(question, element), World, [self, question, mark](const QVariant &v) {
+    if (!m_channel)
+        return;
+    m_channel->ask(ShowScript(question, element), World, [self, question, mark](const QVariant &v) {
         if (!self || question != self->m_question)
             return;
         // The view is looked at only with an answer in hand: without one the page may be going
@@ -205,10 +210,12 @@ void PreviewFollower::onScroll(const QPointF &position)
 
 void PreviewFollower::pick(const QPoint &at)
 {
+    if (!m_channel)
+        return;
     const double zoom = m_view->zoomFactor();
     const int question = ++m_question;
     QPointer<PreviewFollower> self(this);
-    m_view->page()->runJavaScript(PickScript(at.x() / zoom, at.y() / zoom), World, [self, question](const QVariant &v) {
+    m_channel->ask(PickScript(at.x() / zoom, at.y() / zoom), World, [self, question](const QVariant &v) {
         const QVariantList answer = v.toList();
         if (!self || question != self->m_question || answer.size() != 2 || answer[0].toInt() < 0)
             return;

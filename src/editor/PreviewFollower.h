@@ -11,7 +11,9 @@
 #include <QPointF>
 #include <QPointer>
 
+class PageChannel;
 class PreviewMark;
+class PreviewPane;
 class SettingsStore;
 class TextBox;
 class QWebEngineView;
@@ -20,7 +22,7 @@ class PreviewFollower : public QObject
 {
     Q_OBJECT
 public:
-    PreviewFollower(TextBox *text, QWebEngineView *view, const SettingsStore &settings, QObject *parent);
+    PreviewFollower(TextBox *text, PreviewPane *pane, const SettingsStore &settings, QObject *parent);
 
     // How long the caret has to stay put before the preview follows it.
     static constexpr int RestTime = 300;
@@ -46,6 +48,7 @@ private:
 
     TextBox *m_text;
     QPointer<QWebEngineView> m_view;
+    QPointer<PageChannel> m_channel; // asks the page, under the guard against hung pages
     QPointer<PreviewMark> m_mark;
     const SettingsStore &m_settings;
     class QTimer *m_rest = nullptr;

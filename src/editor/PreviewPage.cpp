@@ -2,7 +2,6 @@
 #include "editor/PreviewPage.h"
 
 #include "core/PreviewPlan.h"
-#include "platform/BrowserEnvironment.h"
 #include "platform/Folders.h"
 
 #include <QBuffer>
@@ -142,7 +141,6 @@ void ShareEngineContexts()
     auto *shared = new QOpenGLContext(QCoreApplication::instance());
     shared->create();
     qt_gl_set_global_share_context(shared);
-    QuietMessages meant("Attribute Qt::AA_ShareOpenGLContexts must be set before");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
@@ -204,6 +202,14 @@ QString PreviewFileOf(const QUrl &url)
 namespace
 {
 const char *const Loading = "loading";
+}
+
+bool IsLeaveQuestion(const QString &message)
+{
+    // The engine's text, in the language it is shown in.
+    return message ==
+           QCoreApplication::translate(
+               "QWebEnginePage", "Are you sure you want to leave this page? Changes that you made may not be saved.");
 }
 
 SilentPage::SilentPage(QObject *parent) : QWebEnginePage(parent)

@@ -37,7 +37,13 @@ void SettlePage(class QWebEngineView *view);
 // Tells SettlePage that a load is starting (the engine reports it only later).
 void MarkLoading(class QWebEngineView *view);
 
-// A page that shows no dialogs of its own and opens no windows.
+// Whether a question the engine puts through javaScriptConfirm is its own "leave this page?", which
+// it asks for a page's beforeunload guard.
+bool IsLeaveQuestion(const QString &message);
+
+// A page that shows no dialogs of its own and opens no windows. Its confirm() is answered no, but
+// the engine's own "leave this page?" yes: a beforeunload guard must never hold a preview (or View
+// Page) on a page that the program is replacing.
 class SilentPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -46,7 +52,7 @@ public:
 
 protected:
     void javaScriptAlert(const QUrl &, const QString &) override {}
-    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
+    bool javaScriptConfirm(const QUrl &, const QString &message) override { return IsLeaveQuestion(message); }
     bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override { return false; }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }

@@ -2,11 +2,15 @@
 #include "editor/PreviewPane.h"
 
 #include "core/PreviewPlan.h"
+#include "editor/PageChannel.h"
 #include "editor/PreviewPage.h"
+
+#include <QFileInfo>
 
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <csignal>
@@ -31,52 +35,14 @@ PreviewPane::PreviewPane(QWidget *parent) : QObject(parent)
     m_view->setObjectName(QStringLiteral("browser"));
     m_view->setPage(new SilentPage(m_view));
     m_view->setFocusPolicy(Qt::ClickFocus);
-    m_deadline = new QTimer(this);
-    m_deadline->setObjectName(QStringLiteral("answerDeadline"));
-    m_deadline->setSingleShot(true);
-    m_deadline->setInterval(AnswerTime);
-    connect(m_deadline, &QTimer::timeout, this, &PreviewPane::onDeadline);
+    m_channel = new PageChannel(m_view, this);
+    connect(m_channel, &PageChannel::hung, this, &PreviewPane::onHung);
     m_aliveCheck = new QTimer(this);
     m_aliveCheck->setSingleShot(true);
-    m_aliveCheck->setInterval(AnswerTime);
+    m_aliveCheck->setInterval(PageChannel::AnswerTime);
     connect(m_aliveCheck, &QTimer::timeout, this, &PreviewPane::checkAlive);
     connect(m_view, &QWebEngineView::loadFinished, this, &PreviewPane::restoreScroll);
     connect(m_view->page(), &QWebEnginePage::renderProcessTerminated, this, &PreviewPane::onRendererGone);
-}
-
-void PreviewPane::ask(const QString &script, std::function<void(const QVariant &)> answer, std::function<void()> hung,
-                      int tries)
-{
-    const int question = ++m_question;
-    m_pending = {script, std::move(answer), std::move(hung), tries};
-    m_deadline->start();
-    QPointer<PreviewPane> self(this);
-    m_view->page()->runJavaScript(script, [self, question](const QVariant &result) {
-        if (!self || self->m_settled || question != self->m_question)
-            return;
-        self->m_deadline->stop();
-        ++self->m_question;
-        const auto answer = std::move(self->m_pending.answer);
-        if (answer)
-            answer(result);
-    });
-}
-
-void PreviewPane::onDeadline()
-{
-    if (m_settled)
-        return;
-    // A page counts as hung only when it leaves a second question unanswered too: an answer that is
-    // merely late (this process busy) must not end a page that works.
-    Question pending = std::move(m_pending);
-    m_pending = {};
-    // An answer that comes after all (it was on its way while this process was busy) is dropped:
-    // the question is asked again, or the page is taken as hung, from here on.
-    ++m_question;
-    if (pending.tries > 1)
-        ask(pending.script, std::move(pending.answer), std::move(pending.hung), pending.tries - 1);
-    else if (pending.hung)
-        pending.hung();
 }
 
 void PreviewPane::show(const QString &previewFile, const QUrl &address, bool navigatePending, const QString &header)
@@ -89,6 +55,7 @@ void PreviewPane::show(const QString &previewFile, const QUrl &address, bool nav
         m_scrollFile = previewFile;
     }
     m_file = previewFile;
+    m_channel->setPageSize(QFileInfo(previewFile).size());
     m_address = address;
     m_header = header;
     m_reloadedAfterCrash = false;
@@ -101,21 +68,27 @@ void PreviewPane::show(const QString &previewFile, const QUrl &address, bool nav
             load(true, true);
         return;
     }
-    ask(
-        QString::fromLatin1(Probe),
-        [this, navigatePending](const QVariant &result) {
-            const QVariantList values = result.toList();
-            const QString firstNode = values.value(0).toString();
-            // The scroll position counts only while the page is still this preview.
-            if (firstNode == m_header)
-                m_scroll = QPointF(values.value(1).toDouble(), values.value(2).toDouble());
-            load(PreviewPlan::Navigates(navigatePending, firstNode, m_header), true);
-        },
-        [this] {
-            // The page does not answer: its renderer is ended and the new text shown afresh.
-            m_ending = Ending::ThenShowAgain;
-            endRenderer();
-        });
+    m_checkingAfterLoad = false;
+    m_channel->ask(QString::fromLatin1(Probe), QWebEngineScript::MainWorld,
+                   [this, navigatePending](const QVariant &result) {
+                       const QVariantList values = result.toList();
+                       const QString firstNode = values.value(0).toString();
+                       // The scroll position counts only while the page is still this preview.
+                       if (firstNode == m_header)
+                           m_scroll = QPointF(values.value(1).toDouble(), values.value(2).toDouble());
+                       load(PreviewPlan::Navigates(navigatePending, firstNode, m_header), true);
+                   });
+}
+
+void PreviewPane::onHung()
+{
+    if (m_settled)
+        return;
+    // A page that hangs as it loads (a script that never ends) would keep a core busy until the
+    // next change: it is ended, and a notice stands in for it. One that hangs later is ended and
+    // the new text shown afresh.
+    m_ending = m_checkingAfterLoad ? Ending::ThenNotice : Ending::ThenShowAgain;
+    endRenderer();
 }
 
 void PreviewPane::load(bool navigate, bool checkAfterwards)
@@ -132,14 +105,9 @@ void PreviewPane::load(bool navigate, bool checkAfterwards)
 
 void PreviewPane::checkAlive()
 {
-    // A page that hangs as it loads (a script that never ends) would keep a core busy until the
-    // next change: it is ended, and a notice stands in for it.
-    ask(
-        QStringLiteral("1"), [](const QVariant &) {},
-        [this] {
-            m_ending = Ending::ThenNotice;
-            endRenderer();
-        });
+    m_checkingAfterLoad = true;
+    m_channel->ask(QStringLiteral("1"), QWebEngineScript::ApplicationWorld,
+                   [this](const QVariant &) { m_checkingAfterLoad = false; });
 }
 
 void PreviewPane::endRenderer()
@@ -154,9 +122,9 @@ void PreviewPane::onRendererGone()
 {
     if (m_settled)
         return;
-    m_deadline->stop();
+    m_channel->forget();
     m_aliveCheck->stop();
-    ++m_question;
+    m_checkingAfterLoad = false;
     const Ending ending = m_ending;
     m_ending = Ending::None;
     if (ending == Ending::ThenNotice || (ending == Ending::None && m_reloadedAfterCrash)) {
@@ -179,7 +147,7 @@ void PreviewPane::restoreScroll(bool ok)
 
 void PreviewPane::detach()
 {
-    m_deadline->stop();
+    m_channel->detach();
     m_aliveCheck->stop();
     m_settled = true;
     m_view->page()->disconnect(this);

@@ -2,10 +2,11 @@
 // The preview pane of an editor window: the browser view, and what it takes to keep it showing the
 // preview file. Before each update the page reports its first node and scroll position (PreviewPlan
 // decides between navigating and reloading); the scroll position is kept across updates of the same
-// document. A page never stops the preview: one that does not answer within about two seconds, or
-// whose renderer dies, has its renderer ended and the preview file shown afresh; one that hangs
-// again right after its load is ended and a short notice shown until the next update. The previews
-// share one renderer: a pane whose renderer another pane ended shows its page again.
+// document. A page never stops the preview: one that answers nothing (PageChannel tells a hung page
+// from a busy one), or whose renderer dies, has its renderer ended and the preview file shown
+// afresh; one that hangs again right after its load is ended and a short notice shown until the
+// next update. The previews share one renderer: a pane whose renderer another pane ended shows its
+// page again.
 #pragma once
 
 #include <QObject>
@@ -13,8 +14,7 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
-
+class PageChannel;
 class QTimer;
 class QWebEngineView;
 
@@ -25,6 +25,8 @@ public:
     explicit PreviewPane(QWidget *parent);
 
     QWebEngineView *view() const { return m_view; }
+    // The way every script the program runs in the page goes, under the guard against hung pages.
+    PageChannel *channel() const { return m_channel; }
 
     // Shows the preview file at its address; navigatePending makes it a fresh navigation.
     void show(const QString &previewFile, const QUrl &address, bool navigatePending, const QString &header);
@@ -33,9 +35,6 @@ public:
     // As the window is destroyed (no waiting there): nothing the page does is heeded any more.
     void detach();
 
-    // How long a page may take to answer a question; it counts as hung after two unanswered.
-    static constexpr int AnswerTime = 1000;
-
 Q_SIGNALS:
     // The browser was sent to the preview file (navigated) or reloaded.
     void shown(bool navigated);
@@ -43,10 +42,7 @@ Q_SIGNALS:
     void recovered();
 
 private:
-    // Runs the script on the page; answer gets its result, or hung is called when none came in time.
-    void ask(const QString &script, std::function<void(const QVariant &)> answer, std::function<void()> hung,
-             int tries = 2);
-    void onDeadline();
+    void onHung();
     void load(bool navigate, bool checkAfterwards);
     void checkAlive();
     void endRenderer();
@@ -54,15 +50,9 @@ private:
     void restoreScroll(bool ok);
 
     QWebEngineView *m_view = nullptr;
-    QTimer *m_deadline = nullptr;   // the current question's time to answer
-    QTimer *m_aliveCheck = nullptr; // a moment after a load: does the page answer?
-    int m_question = 0;             // answers to older questions are dropped
-    struct Question {
-        QString script;
-        std::function<void(const QVariant &)> answer;
-        std::function<void()> hung;
-        int tries = 0;
-    } m_pending; // the question waiting for its answer
+    PageChannel *m_channel = nullptr;
+    QTimer *m_aliveCheck = nullptr;   // a moment after a load: does the page answer?
+    bool m_checkingAfterLoad = false; // and it has not answered yet
     bool m_settled = false;
 
     QString m_file, m_header;

@@ -6,6 +6,7 @@
 
 #include "core/DocumentTable.h"
 #include "core/SearchState.h"
+#include "editor/EditorHost.h"
 #include "platform/CommonDialog.h"
 
 #include <QPointer>
@@ -13,13 +14,15 @@
 
 class SettingsStore;
 class Prompter;
-class EditorHost;
 class RecoveryKeeper;
 class QDialog;
 class QWidget;
 
 struct Program {
     Program(SettingsStore &store, Prompter &prompts) : settings(store), prompter(prompts) {}
+
+    // The active editor window, or none (none either while there is no main window).
+    frmNotePad *activeEditor() const { return host ? host->activeEditor() : nullptr; }
 
     SettingsStore &settings;
     Prompter &prompter;

@@ -1,27 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's text box Text1, on QScintilla with CR LF line ends, holding the document's bytes in
-// its encoding (UTF-8 or ISO-8859-1, TextFormat.h). The only class that speaks QScintilla's
-// messages. Whatever enters it from outside (typing, paste, drops, generated markup) is made CR LF,
-// and in ISO-8859-1 references for what the set cannot hold, here, once; text is read and written
-// by length so that NUL bytes survive. Positions count UTF-16 code units of the text (QString
-// indices), whatever the encoding.
-// It can colour the markup with QScintilla's HTML lexer, mark the tag and bracket pairs around the
-// caret, fold elements and number its lines; all of that changes how the text shows, never the text.
+// its encoding (UTF-8 or ISO-8859-1, TextFormat.h): the text and its input rules. Whatever enters
+// it from outside (typing, paste, drops, generated markup) is made CR LF, and in ISO-8859-1
+// references for what the set cannot hold, here, once; text is read and written by length so that
+// NUL bytes survive. Positions count UTF-16 code units of the text (QString indices), whatever the
+// encoding. How the text shows (colouring, pair marks, folding, line numbers) is MarkupColouring's
+// and MarkupMarks', beside it; these three are the only classes that speak QScintilla's messages.
 #pragma once
 
-#include "core/MarkupScan.h"
 #include "core/TextFormat.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
-#include <QColor>
 #include <QList>
-#include <QPair>
-#include <QUrl>
 
-class SettingsStore;
-class QTimer;
+class MarkupColouring;
 
 class TextBox : public QsciScintilla
 {
@@ -63,32 +57,11 @@ public:
 
     void paste() override;
 
-    // Colouring (with the pair marks and the fold margin) and line numbers as the settings say.
-    void applyOptions(const SettingsStore &settings);
-    void setMarkupColouring(bool on);
-    bool markupColouring() const { return m_colouring; }
-    void setLineNumbers(bool on);
-    bool lineNumbers() const { return m_lineNumbers; }
-    int lineNumberWidth() const; // pixels; 0 without line numbers
-
-    // What the colouring takes a stretch of text for.
-    enum class Role { Text, Tag, Attribute, Value, Entity, Comment, Directive, Server, Keyword };
-    // How the text at a position shows.
-    struct Look {
-        Role role = Role::Text;
-        QColor foreground;
-        QColor paper;
-        QString family;
-        double pointSize = 0;
-        bool italic = false;
-        bool operator==(const Look &) const = default;
-    };
-    Look lookAt(int position); // colours the text up to there first
-    // The marked tags and brackets as (position, length), in text order.
-    QList<QPair<int, int>> pairMarks() const;
+    // How the text shows: markup colouring, pair marks, folding and line numbers.
+    MarkupColouring &colouring() { return *m_colouring; }
+    const MarkupColouring &colouring() const { return *m_colouring; }
 
 Q_SIGNALS:
-    void filesDropped(const QList<QUrl> &files);
     void keyPressed();
     void mouseClicked();
     void focusGained();
@@ -98,56 +71,15 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // A stretch that the lexer cannot tell, coloured over its styles: a style sheet's parts, an
-    // include directive.
-    struct Overlay {
-        ByteSpan span;
-        Role role;
-        bool operator==(const Overlay &) const = default;
-    };
-
-    void applyColours();
-    void applyMarginColours();
-    void updateLineNumberWidth(bool always);
-    void showFoldedLines();
     void revealSelection();
-    QByteArray stylesIn(qsizetype from, qsizetype to) const;
-    void updateMarks();
-    void updateOverlays();
-    QList<Overlay> styleSheetOverlays(QByteArrayView sheet, qsizetype offset);
-    void clearIndicator(int indicator, ByteSpan span);
     const char *data() const;
 
     Encoding m_encoding = Encoding::Utf8;
 
-    bool m_colouring = false;
-    bool m_lineNumbers = false;
-    int m_numberDigits = 0;
-    // The look without colouring, to go back to.
-    long m_plainLexer = 0;
-    long m_plainFore = 0;
-    long m_plainPaper = 0;
-    long m_plainCaret = 0;
-    // The pair marks follow the caret once it rests, so that typing never waits for them.
-    QTimer *m_marksTimer = nullptr;
-    QList<ByteSpan> m_marked;
-    bool m_marksStale = true;    // the text changed since the marks were placed
-    bool m_overlaysStale = true; // and since the overlays were
-    ByteSpan m_overlaid;         // the stretch the overlays were last placed on
-    QList<Overlay> m_overlays;
-    QsciScintilla *m_sheetLexing = nullptr; // lexes style sheets with QScintilla's CSS lexer
-    // The last few sheets lexed, newest first, their parts placed from the sheet's start: scrolling
-    // through a sheet lexes it once.
-    struct LexedSheet {
-        QByteArray text;
-        QList<Overlay> parts;
-    };
-    QList<LexedSheet> m_lexedSheets;
+    MarkupColouring *m_colouring = nullptr;
 };

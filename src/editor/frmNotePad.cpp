@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/frmNotePad.h"
+#include "editor/MarkupColouring.h"
 
 #include "core/DocumentName.h"
 #include "core/EditorLayout.h"
@@ -20,8 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFocusEvent>
 #include <QMenu>
@@ -34,7 +33,6 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     setObjectName(QStringLiteral("frmNotePad"));
     setAttribute(Qt::WA_DeleteOnClose);
     setCaption(QStringLiteral("Untitled"));
-    setAcceptDrops(true);
     if (program.host && program.host->dialogParent())
         setWindowIcon(program.host->dialogParent()->windowIcon());
 
@@ -48,10 +46,10 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     browser = m_preview->view();
     connect(m_preview, &PreviewPane::shown, this, &frmNotePad::previewUpdated);
     Text1 = new TextBox(m_client);
-    Text1->applyOptions(program.settings);
+    Text1->colouring().applyOptions(program.settings);
     Text1->raise(); // the text box lies above the browser
     StatusBar = new EditorStatusBar(m_client);
-    new PreviewFollower(Text1, browser, program.settings, this); // the preview and the caret in step
+    new PreviewFollower(Text1, m_preview, program.settings, this); // the preview and the caret in step
     setFormat(m_format);
 
     tmrUpdate = new TaggedTimer(this);
@@ -88,10 +86,6 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     connect(tmrLine, &QTimer::timeout, this, &frmNotePad::updateLinePanel);
     connect(tmrUpdate, &QTimer::timeout, this, &frmNotePad::UpdatePreview);
     connect(StatusBar, &EditorStatusBar::panelDoubleClicked, this, &frmNotePad::goToLine);
-
-    // Files dropped on the text box or the status bar are opened, as those dropped on the window.
-    connect(Text1, &TextBox::filesDropped, this, &frmNotePad::filesDropped);
-    connect(StatusBar, &EditorStatusBar::filesDropped, this, &frmNotePad::filesDropped);
 
     // Load: the next preview update navigates; the preview runs unless the mode is "None".
     tmrUpdate->Tag = QStringLiteral("1");
@@ -210,7 +204,7 @@ void frmNotePad::UpdatePreview()
 
 void frmNotePad::returnFocusToText()
 {
-    if (!m_program.host || m_program.host->activeEditor() != this)
+    if (m_program.activeEditor() != this)
         return;
     QWidget *focus = QApplication::focusWidget();
     if (focus && focus != Text1 && isAncestorOf(focus))
@@ -283,20 +277,6 @@ void frmNotePad::focusInEvent(QFocusEvent *event)
 {
     QMdiSubWindow::focusInEvent(event);
     Text1->setFocus();
-}
-
-void frmNotePad::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void frmNotePad::dropEvent(QDropEvent *event)
-{
-    if (event->mimeData()->hasUrls()) {
-        event->acceptProposedAction();
-        Q_EMIT filesDropped(event->mimeData()->urls());
-    }
 }
 
 bool frmNotePad::eventFilter(QObject *watched, QEvent *event)

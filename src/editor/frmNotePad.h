@@ -74,16 +74,12 @@ public:
     void restartPreview(bool enabled);
 
 Q_SIGNALS:
-    // Files dropped on the window, its text box or its status bar: to be opened as documents.
-    void filesDropped(const QList<QUrl> &files);
     // An update has sent the browser to the preview file (navigated) or reloaded it.
     void previewUpdated(bool navigated);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

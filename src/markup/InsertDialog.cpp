@@ -17,13 +17,9 @@ InsertDialog::InsertDialog(Program &program, const char *name, const QString &ca
     setObjectName(QLatin1String(name));
     setWindowTitle(caption);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
+    cmdOK = makeButton(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Cancel"));
     connect(cmdOK, &QPushButton::clicked, this, &InsertDialog::onOK);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

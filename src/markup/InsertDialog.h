@@ -4,7 +4,7 @@
 // Cancel, labelled boxes and number boxes. Each dialog builds its own controls and markup.
 #pragma once
 
-#include "platform/FixedDialog.h"
+#include "desktop/FixedDialog.h"
 #include <optional>
 
 struct Program;

@@ -22,13 +22,13 @@ void InsertAndStepBack(TextBox *box, const QString &text, int back)
 
 QString ActiveDocumentFolder(Program &program)
 {
-    frmNotePad *window = program.host ? program.host->activeEditor() : nullptr;
+    frmNotePad *window = program.activeEditor();
     return window ? CaptionFolder(window->caption()) : QString();
 }
 
 TextBox *ActiveTextBox(Program &program)
 {
-    frmNotePad *window = program.host ? program.host->activeEditor() : nullptr;
+    frmNotePad *window = program.activeEditor();
     return window ? window->Text1 : nullptr;
 }
 

@@ -65,15 +65,9 @@ frmColor::frmColor(Program &program, QWidget *parent) : FixedDialog(parent), m_p
         rows->addWidget(hsbRGB[i], i, 2);
     }
 
-    auto *cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    auto *cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    // Neither button answers Enter.
-    for (QPushButton *b : {cmdOK, cmdCancel}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    QPushButton *cmdOK = makeButton(this, "cmdOK", QStringLiteral("OK"));
+    QPushButton *cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Cancel"));
+    // Neither button answers Enter: neither is the default.
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         m_program.ChosenColor = txtHex->text();
         accept();

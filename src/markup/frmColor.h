@@ -4,7 +4,7 @@
 // program-wide ChosenColor; InsertColor puts that at the caret. The colour lists use it too.
 #pragma once
 
-#include "platform/FixedDialog.h"
+#include "desktop/FixedDialog.h"
 
 #include <array>
 

@@ -34,10 +34,7 @@ frmPgProp::frmPgProp(Program &program, frmNotePad *document, QWidget *parent)
         return e;
     };
     auto button = [](const char *name, const QString &caption, QWidget *parent) {
-        auto *b = new QPushButton(caption, parent);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
+        return makeButton(parent, name, caption);
     };
     // A Browse button: only the chosen file's name reaches its box.
     auto browse = [this](QPushButton *b, QLineEdit *target, const QString &caption, const QString &filter,

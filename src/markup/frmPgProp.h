@@ -4,7 +4,7 @@
 // empty line inside the body.
 #pragma once
 
-#include "platform/FixedDialog.h"
+#include "desktop/FixedDialog.h"
 
 #include <QList>
 #include <QPointer>

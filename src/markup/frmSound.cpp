@@ -21,9 +21,7 @@ frmSound::frmSound(Program &program, QWidget *parent)
 {
     auto *grid = new QGridLayout(this);
     txtSRC = addBox(grid, 0, 0, QStringLiteral("Sound File"), "txtSRC");
-    cmdbrowse = new QPushButton(QStringLiteral("&Browse..."), this);
-    cmdbrowse->setObjectName(QStringLiteral("cmdbrowse"));
-    cmdbrowse->setAutoDefault(false);
+    cmdbrowse = makeButton(this, "cmdbrowse", QStringLiteral("&Browse..."));
     grid->addWidget(cmdbrowse, 0, 2);
 
     txtLoop = addNumberBox(grid, 1, 0, QStringLiteral("Loop"), "txtLoop", 2, false);

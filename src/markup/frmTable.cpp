@@ -45,12 +45,7 @@ frmTable::frmTable(Program &program, QWidget *parent) : FixedDialog(parent), m_p
         }
         return edit;
     };
-    auto button = [this](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
+    auto button = [this](const char *name, const QString &caption) { return makeButton(this, name, caption); };
 
     auto *general = new QGroupBox(QStringLiteral("General"), this);
     auto *generalGrid = new QGridLayout(general);

@@ -4,7 +4,7 @@
 // active editor window.
 #pragma once
 
-#include "platform/FixedDialog.h"
+#include "desktop/FixedDialog.h"
 
 #include <QList>
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options/frmOptions.h"
+#include "editor/MarkupColouring.h"
 
 #include "core/SettingsStore.h"
 #include "editor/EditorHost.h"
@@ -170,13 +171,9 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setAutoDefault(false);
+    QPushButton *ok = makeButton(this, "cmdOK", QStringLiteral("OK"));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    cancel->setAutoDefault(false);
+    QPushButton *cancel = makeButton(this, "cmdCancel", QStringLiteral("Cancel"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
@@ -236,8 +233,8 @@ void frmOptions::onOK()
     s.StoreSetting(Key::Settings, Key::FollowCaret, BoolText(chkFollowCaret->isChecked()));
     if (m_program.host)
         for (frmNotePad *w : m_program.host->editors())
-            w->Text1->applyOptions(s);
-    if (frmNotePad *active = m_program.host ? m_program.host->activeEditor() : nullptr) {
+            w->Text1->colouring().applyOptions(s);
+    if (frmNotePad *active = m_program.activeEditor()) {
         active->restartPreview(mode != 0);
     }
     accept();

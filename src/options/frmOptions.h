@@ -4,7 +4,7 @@
 // the active window's preview and shows every open window's text as chosen.
 #pragma once
 
-#include "platform/FixedDialog.h"
+#include "desktop/FixedDialog.h"
 
 struct Program;
 class QLineEdit;

@@ -38,7 +38,7 @@ private:
 
 void FindNext(Program &program)
 {
-    frmNotePad *window = program.host ? program.host->activeEditor() : nullptr;
+    frmNotePad *window = program.activeEditor();
     if (!window) {
         FindNext(program.search, nullptr, program.prompter);
         return;

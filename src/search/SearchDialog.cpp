@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchDialog.h"
 
+#include "desktop/FixedDialog.h"
 #include "editor/EditorHost.h"
 #include "editor/Program.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
-#include "platform/FixedDialog.h"
 #include "search/SearchCommands.h"
 #include "search/frmFind.h"
 #include "search/frmReplace.h"
@@ -22,7 +22,7 @@ void ShowSearchDialog(Program &program, SearchDialogKind kind)
     if (!program.host)
         return;
     QWidget *owner = program.host->dialogParent();
-    frmNotePad *window = program.host->activeEditor();
+    frmNotePad *window = program.activeEditor();
     const QString selected = window ? window->Text1->selText() : QString();
 
     // A dialog that is closing (hidden, its deletion pending) does not count as open.
@@ -104,9 +104,7 @@ QLineEdit *SearchDialog::addField(QLabel *&label, const char *labelName, const Q
 
 QPushButton *SearchDialog::addButton(const char *name, const QString &caption)
 {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
+    QPushButton *button = FixedDialog::makeButton(this, name, caption);
     m_buttons->addWidget(button);
     return button;
 }

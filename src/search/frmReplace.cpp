@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/frmReplace.h"
 
+#include "desktop/FixedDialog.h"
 #include "editor/EditorHost.h"
 #include "editor/Program.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
-#include "platform/FixedDialog.h"
 #include "search/SearchCommands.h"
 
 #include <QCheckBox>
@@ -41,7 +41,7 @@ void frmReplace::replace()
         findNext();
         return;
     }
-    frmNotePad *window = m_program.host ? m_program.host->activeEditor() : nullptr;
+    frmNotePad *window = m_program.activeEditor();
     if (window)
         window->Text1->replaceSelection(txtReplace->text());
     FindNext(m_program);

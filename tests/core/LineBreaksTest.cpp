@@ -39,15 +39,12 @@ TEST(LineBreaks, SavingAddsOneCrLfAndReopeningGivesTheTextBack)
         EXPECT_EQ(LineBreaks::FromFile(LineBreaks::ToFile(text)), text);
 }
 
-TEST(LineBreaks, EveryByteValueSurvivesAsOneCharacter)
+TEST(LineBreaks, EveryOtherByteValueIsLeftAsItIs)
 {
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         if (b != '\r' && b != '\n')
             all.append(char(b));
-    const QString text = EightBit::FromBytes(all);
-    EXPECT_EQ(text.size(), all.size());
-    EXPECT_EQ(EightBit::ToBytes(text), all);
     EXPECT_EQ(LineBreaks::FromFile(all), all);
 }
 

@@ -3,6 +3,11 @@
 // refused rather than half read.
 #include "core/RecoveryCopy.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 TEST(RecoveryCopy, EveryKindOfDocumentComesBack)
@@ -44,4 +49,41 @@ TEST(RecoveryCopy, WhatIsNotAWholeCopyIsRefused)
     };
     for (const auto &c : cases)
         EXPECT_FALSE(DecodeRecoveryCopy(c.file).has_value()) << c.name;
+}
+
+namespace
+{
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+// The copies a Tagsmith that is no longer running left are found in slot order, one that cannot be
+// read is moved aside, and a running instance's copies (this process's own) are left alone.
+TEST(RecoveryCopy, DeadInstancesCopiesAreFoundAndTheUnreadableMovedAside)
+{
+    QDir(Recovery::folder()).removeRecursively();
+    qint64 dead = 4194303;
+    while (QFileInfo::exists(QStringLiteral("/proc/%1").arg(dead)))
+        --dead;
+    WriteFile(Recovery::fileFor(dead, 3), EncodeRecoveryCopy({QStringLiteral("/b.html"), TextFormat{}, "three"}));
+    WriteFile(Recovery::fileFor(dead, 1), EncodeRecoveryCopy({QString(), TextFormat{}, "one"}));
+    WriteFile(Recovery::fileFor(dead, 2), "not a copy");
+    const QString own = Recovery::fileFor(QCoreApplication::applicationPid(), 5);
+    WriteFile(own, EncodeRecoveryCopy({QStringLiteral("/mine.html"), TextFormat{}, "mine"}));
+
+    const Recovery::DeadCopies found = Recovery::DeadInstancesCopies();
+    ASSERT_EQ(found.copies.size(), 2);
+    EXPECT_EQ(found.copies[0].slot, 1);
+    EXPECT_EQ(found.copies[0].copy.text, "one");
+    EXPECT_EQ(found.copies[1].slot, 3);
+    EXPECT_EQ(found.copies[1].copy.path, QStringLiteral("/b.html"));
+    EXPECT_EQ(found.folders, QStringList{Recovery::instanceFolder(dead)});
+    EXPECT_FALSE(QFileInfo::exists(Recovery::fileFor(dead, 2)));
+    EXPECT_EQ(QDir(Recovery::unreadableFolder()).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(own));
 }

@@ -9,6 +9,19 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+namespace
+{
+// Whether a key sym is on the keymap xmodmap -pke printed ("keycode  38 = a A a A").
+bool OnKeymap(const QString &table, const QString &sym)
+{
+    const QRegularExpression word(QStringLiteral("= .*\\b%1\\b").arg(QRegularExpression::escape(sym)));
+    for (const QString &line : table.split(QLatin1Char('\n')))
+        if (word.match(line).hasMatch())
+            return true;
+    return false;
+}
+} // namespace
+
 void stop(QProcess &process)
 {
     if (process.state() == QProcess::NotRunning)
@@ -76,7 +89,41 @@ bool Desktop::start()
     });
     if (!managed)
         log(QStringLiteral("openbox did not take the screen: ") + QString::fromLocal8Bit(m_wm.readAll()));
-    return managed;
+    return managed && mapExtraKeys();
+}
+
+const QStringList &Desktop::ExtraKeys()
+{
+    static const QStringList keys{QStringLiteral("eacute")};
+    return keys;
+}
+
+bool Desktop::mapExtraKeys() const
+{
+    // Key codes that carry no key sym ("keycode  93 =") are spare.
+    const QString table = run(QStringLiteral("xmodmap"), {QStringLiteral("-pke")}).output;
+    QStringList spare;
+    static const QRegularExpression empty(QStringLiteral("^keycode\\s+(\\d+)\\s*=\\s*$"),
+                                          QRegularExpression::MultilineOption);
+    for (auto it = empty.globalMatch(table); it.hasNext();)
+        spare.append(it.next().captured(1));
+    QStringList expressions;
+    for (const QString &key : ExtraKeys()) {
+        if (OnKeymap(table, key))
+            continue;
+        if (spare.isEmpty()) {
+            log(QStringLiteral("no spare key code left for ") + key);
+            return false;
+        }
+        expressions << QStringLiteral("-e") << QStringLiteral("keycode %1 = %2").arg(spare.takeLast(), key);
+    }
+    if (!expressions.isEmpty()) {
+        log(QStringLiteral("keymap: ") + expressions.join(QLatin1Char(' ')));
+        if (!run(QStringLiteral("xmodmap"), expressions).ok())
+            return false;
+    }
+    m_keymap = run(QStringLiteral("xmodmap"), {QStringLiteral("-pke")}).output;
+    return true;
 }
 
 CommandResult Desktop::run(const QString &program, const QStringList &arguments, int timeoutMs) const
@@ -147,6 +194,14 @@ bool Desktop::activate(const QString &id) const
 bool Desktop::keys(const QStringList &keys) const
 {
     log(QStringLiteral("keys ") + keys.join(QLatin1Char(' ')));
+    for (const QString &key : keys) {
+        // A key that is not on the keymap would be typed by a remap.
+        const QString sym = key.section(QLatin1Char('+'), -1);
+        if (!OnKeymap(m_keymap, sym)) {
+            log(QStringLiteral("key %1 is not on the keymap: add it to Desktop::ExtraKeys").arg(sym));
+            return false;
+        }
+    }
     return run(QStringLiteral("xdotool"),
                QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys)
         .ok();

@@ -51,7 +51,12 @@ public:
     // Raise the window and give it keyboard focus, as a click on its title bar would.
     bool activate(const QString &id) const;
     // Key names as xdotool takes them ("ctrl+s", "alt+f", "Escape"), pressed one after another.
+    // Every key is on the display's keymap from its start: xdotool types a key that is not by
+    // mapping a spare key code for a moment, and a program under load may read the key after the
+    // mapping has gone again.
     bool keys(const QStringList &keys) const;
+    // The keys the tests type that the display's US keymap lacks; they are mapped as it starts.
+    static const QStringList &ExtraKeys();
     bool resize(const QString &id, int width, int height) const;
     bool move(const QString &id, int x, int y) const;
     // The window's inner geometry on the screen: x, y, width, height.
@@ -71,11 +76,14 @@ public:
 private:
     // Ids of the visible windows matching xdotool search's criteria.
     QStringList visibleWindows(const QStringList &criteria) const;
+    // Puts ExtraKeys on spare key codes of the keymap, for good.
+    bool mapExtraKeys() const;
 
     QProcess m_xvfb;
     QProcess m_wm;
     QString m_display;
-    QString m_home; // openbox's own settings
+    QString m_home;           // openbox's own settings
+    mutable QString m_keymap; // the display's keymap, as xmodmap -pke prints it
     mutable QStringList m_log;
 };
 

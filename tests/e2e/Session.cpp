@@ -39,9 +39,10 @@ void Session::TearDown()
     const bool failed = HasFailure();
     if (failed) {
         const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString shot =
-            QDir::currentPath() + QStringLiteral("/e2e-failure-%1-%2.png")
-                                      .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()));
+        // Under the build folder, wherever the test program was started from.
+        QDir().mkpath(QStringLiteral(TAGSMITH_ARTEFACTS));
+        const QString shot = QStringLiteral(TAGSMITH_ARTEFACTS "/e2e-failure-%1-%2.png")
+                                 .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()));
         if (desktop->screenshot(shot))
             log(QStringLiteral("screenshot of the screen: ") + shot);
         log(QStringLiteral("windows then:"));

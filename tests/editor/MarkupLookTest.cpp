@@ -2,6 +2,7 @@
 // How the text box shows markup: the colours of each part of a page, on light and dark palettes,
 // the line-number margin, the marks of the pairs around the caret, folding, and the two options
 // that switch colouring and line numbers for every window.
+#include "editor/MarkupColouring.h"
 #include "support/ProgramFixture.h"
 #include "support/Within.h"
 
@@ -17,7 +18,7 @@
 
 namespace
 {
-using Role = TextBox::Role;
+using Role = MarkupRole;
 
 const QByteArray Page = "<!DOCTYPE html>\r\n"
                         "<html>\r\n"
@@ -103,8 +104,8 @@ protected:
     {
         box.resize(900, 700);
         box.show();
-        box.setMarkupColouring(true);
-        box.setLineNumbers(true);
+        box.colouring().setMarkupColouring(true);
+        box.colouring().setLineNumbers(true);
         box.setAllBytes(Page);
         waitForOverlays();
     }
@@ -112,7 +113,7 @@ protected:
     void waitForOverlays()
     {
         const int css = int(Page.indexOf("color:"));
-        ASSERT_TRUE(Within(5000, [&] { return box.lookAt(css).role == Role::Attribute; }));
+        ASSERT_TRUE(Within(5000, [&] { return box.colouring().lookAt(css).role == Role::Attribute; }));
     }
     TextBox box;
 };
@@ -120,10 +121,10 @@ protected:
 
 TEST_F(MarkupLook, EachPartOfAPageHasItsColour)
 {
-    const TextBox::Look plain = box.lookAt(PositionOf(Places[5]));
+    const TextLook plain = box.colouring().lookAt(PositionOf(Places[5]));
     for (const Place &place : Places) {
         SCOPED_TRACE(place.name);
-        const TextBox::Look look = box.lookAt(PositionOf(place));
+        const TextLook look = box.colouring().lookAt(PositionOf(place));
         EXPECT_EQ(int(look.role), int(place.role));
         // The font stays the text box's monospace one.
         EXPECT_EQ(look.family, plain.family);
@@ -135,9 +136,10 @@ TEST_F(MarkupLook, EachPartOfAPageHasItsColour)
     }
     EXPECT_EQ(plain.family, box.font().family());
     // A directive is set apart from a comment, and server code from the page around it.
-    EXPECT_NE(box.lookAt(PositionOf(Places[7])).foreground, box.lookAt(PositionOf(Places[6])).foreground);
-    EXPECT_NE(box.lookAt(PositionOf(Places[17])).paper, plain.paper);
-    EXPECT_EQ(box.lookAt(PositionOf(Places[8])).paper, plain.paper);
+    EXPECT_NE(box.colouring().lookAt(PositionOf(Places[7])).foreground,
+              box.colouring().lookAt(PositionOf(Places[6])).foreground);
+    EXPECT_NE(box.colouring().lookAt(PositionOf(Places[17])).paper, plain.paper);
+    EXPECT_EQ(box.colouring().lookAt(PositionOf(Places[8])).paper, plain.paper);
     // Colouring changed nothing of the text.
     EXPECT_EQ(box.bytes(), Page);
 }
@@ -150,7 +152,7 @@ TEST_F(MarkupLook, EveryColourReadsOnLightAndDarkPalettes)
         const QColor base = box.palette().color(QPalette::Base);
         for (const Place &place : Places) {
             SCOPED_TRACE(place.name);
-            const TextBox::Look look = box.lookAt(PositionOf(place));
+            const TextLook look = box.colouring().lookAt(PositionOf(place));
             EXPECT_LT(std::abs(look.paper.lightness() - base.lightness()), 40);
             EXPECT_GE(Contrast(look.foreground, look.paper), 4.5)
                 << look.foreground.name().toStdString() << " on " << look.paper.name().toStdString();
@@ -160,17 +162,17 @@ TEST_F(MarkupLook, EveryColourReadsOnLightAndDarkPalettes)
 
 TEST_F(MarkupLook, WithoutColouringTheTextShowsInOneStyle)
 {
-    box.setMarkupColouring(false);
-    const TextBox::Look first = box.lookAt(0);
+    box.colouring().setMarkupColouring(false);
+    const TextLook first = box.colouring().lookAt(0);
     EXPECT_EQ(int(first.role), int(Role::Text));
     for (int position = 0; position < Page.size(); ++position)
-        ASSERT_EQ(box.lookAt(position), first) << "at " << position;
-    EXPECT_TRUE(box.pairMarks().isEmpty());
+        ASSERT_EQ(box.colouring().lookAt(position), first) << "at " << position;
+    EXPECT_TRUE(box.colouring().pairMarks().isEmpty());
     EXPECT_EQ(box.bytes(), Page);
     // And on again, the colours come back.
-    box.setMarkupColouring(true);
+    box.colouring().setMarkupColouring(true);
     waitForOverlays();
-    EXPECT_EQ(int(box.lookAt(PositionOf(Places[1])).role), int(Role::Tag));
+    EXPECT_EQ(int(box.colouring().lookAt(PositionOf(Places[1])).role), int(Role::Tag));
 }
 
 TEST_F(MarkupLook, TheNumberMarginIsAsWideAsTheLastNumberNeeds)
@@ -187,7 +189,7 @@ TEST_F(MarkupLook, TheNumberMarginIsAsWideAsTheLastNumberNeeds)
             text += "<p>\r\n";
         box.setAllBytes(text);
         ASSERT_EQ(box.lines(), row.lines);
-        row.width = box.lineNumberWidth();
+        row.width = box.colouring().lineNumberWidth();
         EXPECT_GT(row.width, metrics.horizontalAdvance(QString::number(row.lines)));
     }
     EXPECT_EQ(rows[0].width, rows[1].width); // room for three digits from the start
@@ -195,9 +197,9 @@ TEST_F(MarkupLook, TheNumberMarginIsAsWideAsTheLastNumberNeeds)
     EXPECT_LT(rows[2].width, rows[3].width);
     // A page that shrinks gets its narrow margin back, and no numbers take none.
     box.setAllBytes("<p>");
-    EXPECT_EQ(box.lineNumberWidth(), rows[0].width);
-    box.setLineNumbers(false);
-    EXPECT_EQ(box.lineNumberWidth(), 0);
+    EXPECT_EQ(box.colouring().lineNumberWidth(), rows[0].width);
+    box.colouring().setLineNumbers(false);
+    EXPECT_EQ(box.colouring().lineNumberWidth(), 0);
 }
 
 TEST_F(MarkupLook, ThePairsAroundTheCaretAreMarked)
@@ -219,7 +221,8 @@ TEST_F(MarkupLook, ThePairsAroundTheCaretAreMarked)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         box.setSelStart(row.caret);
-        EXPECT_TRUE(Within(5000, [&] { return box.pairMarks() == row.marks; })) << "marks: " << box.pairMarks().size();
+        EXPECT_TRUE(Within(5000, [&] { return box.colouring().pairMarks() == row.marks; }))
+            << "marks: " << box.colouring().pairMarks().size();
         EXPECT_EQ(box.selStart(), row.caret);
         EXPECT_EQ(box.bytes(), text);
     }
@@ -238,7 +241,7 @@ TEST_F(MarkupLook, AFoldedElementOpensWhereTheCaretIsPutInIt)
     QCoreApplication::processEvents();
     const int lineHeight = box.textHeight(bodyLine);
     const int y = (bodyLine - box.firstVisibleLine()) * lineHeight + lineHeight / 2;
-    const int x = box.lineNumberWidth() + box.marginWidth(1) + box.marginWidth(2) / 2;
+    const int x = box.colouring().lineNumberWidth() + box.marginWidth(1) + box.marginWidth(2) / 2;
     QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
     ASSERT_TRUE(Within(2000, [&] { return !shown(bodyLine + 1); }));
     EXPECT_EQ(box.bytes(), Page);
@@ -252,7 +255,7 @@ TEST_F(MarkupLook, AFoldedElementOpensWhereTheCaretIsPutInIt)
     box.setSelStart(body);
     QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
     ASSERT_TRUE(Within(2000, [&] { return !shown(bodyLine + 1); }));
-    box.setMarkupColouring(false);
+    box.colouring().setMarkupColouring(false);
     for (int line = 0; line < box.lines(); ++line)
         EXPECT_TRUE(shown(line)) << "line " << line;
 }
@@ -271,15 +274,15 @@ protected:
     {
         frmOptions dialog(*program);
         if (colour)
-            dialog.chkColourMarkup->setChecked(*colour);
+            Child<QCheckBox>(&dialog, QStringLiteral("chkColourMarkup"))->setChecked(*colour);
         if (numbers)
-            dialog.chkLineNumbers->setChecked(*numbers);
+            Child<QCheckBox>(&dialog, QStringLiteral("chkLineNumbers"))->setChecked(*numbers);
         dialog.findChild<QPushButton *>(QLatin1String(button))->click();
     }
     static std::pair<bool, bool> shownAs(frmNotePad *w)
     {
-        EXPECT_EQ(w->Text1->lineNumbers(), w->Text1->lineNumberWidth() > 0);
-        return {w->Text1->markupColouring(), w->Text1->lineNumbers()};
+        EXPECT_EQ(w->Text1->colouring().lineNumbers(), w->Text1->colouring().lineNumberWidth() > 0);
+        return {w->Text1->colouring().markupColouring(), w->Text1->colouring().lineNumbers()};
     }
 };
 
@@ -293,10 +296,12 @@ TEST_F(TextOptions, StoredReadBackAndAppliedToEveryOpenWindow)
         EXPECT_EQ(shownAs(w), std::make_pair(true, true));
     {
         frmOptions dialog(*program);
-        EXPECT_TRUE(dialog.chkColourMarkup->isChecked());
-        EXPECT_TRUE(dialog.chkLineNumbers->isChecked());
-        EXPECT_EQ(dialog.chkColourMarkup->text(), QStringLiteral("Colour the markup"));
-        EXPECT_EQ(dialog.chkLineNumbers->text(), QStringLiteral("Show line numbers"));
+        EXPECT_TRUE(Child<QCheckBox>(&dialog, QStringLiteral("chkColourMarkup"))->isChecked());
+        EXPECT_TRUE(Child<QCheckBox>(&dialog, QStringLiteral("chkLineNumbers"))->isChecked());
+        EXPECT_EQ(Child<QCheckBox>(&dialog, QStringLiteral("chkColourMarkup"))->text(),
+                  QStringLiteral("Colour the markup"));
+        EXPECT_EQ(Child<QCheckBox>(&dialog, QStringLiteral("chkLineNumbers"))->text(),
+                  QStringLiteral("Show line numbers"));
     }
 
     const struct {
@@ -317,8 +322,8 @@ TEST_F(TextOptions, StoredReadBackAndAppliedToEveryOpenWindow)
             EXPECT_FALSE(modified(w));
         }
         frmOptions again(*program);
-        EXPECT_EQ(again.chkColourMarkup->isChecked(), row.colour);
-        EXPECT_EQ(again.chkLineNumbers->isChecked(), row.numbers);
+        EXPECT_EQ(Child<QCheckBox>(&again, QStringLiteral("chkColourMarkup"))->isChecked(), row.colour);
+        EXPECT_EQ(Child<QCheckBox>(&again, QStringLiteral("chkLineNumbers"))->isChecked(), row.numbers);
     }
 
     // Cancel stores and applies nothing.

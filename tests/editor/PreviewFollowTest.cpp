@@ -221,13 +221,15 @@ TEST_F(PreviewFollow, OptionTurnsItOff)
 {
     {
         frmOptions dialog(*program);
-        EXPECT_EQ(dialog.chkFollowCaret->text(), QStringLiteral("Preview follows the caret"));
-        EXPECT_TRUE(dialog.chkFollowCaret->isChecked());
-        dialog.chkFollowCaret->setChecked(false);
+        EXPECT_EQ(Child<QCheckBox>(&dialog, QStringLiteral("chkFollowCaret"))->text(),
+                  QStringLiteral("Preview follows the caret"));
+        EXPECT_TRUE(Child<QCheckBox>(&dialog, QStringLiteral("chkFollowCaret"))->isChecked());
+        Child<QCheckBox>(&dialog, QStringLiteral("chkFollowCaret"))->setChecked(false);
         dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
     }
     EXPECT_EQ(store->LoadSetting(Key::Settings, Key::FollowCaret), QStringLiteral("False"));
-    EXPECT_FALSE(frmOptions(*program).chkFollowCaret->isChecked());
+    frmOptions again(*program);
+    EXPECT_FALSE(Child<QCheckBox>(&again, QStringLiteral("chkFollowCaret"))->isChecked());
 
     frmNotePad *w = open(Paragraphs(200));
     auto *follower = w->findChild<PreviewFollower *>();

@@ -9,9 +9,12 @@
 #include "editor/PreviewPane.h"
 #include "editor/frmBrowser.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWebEngineView>
@@ -182,4 +185,61 @@ TEST_F(PreviewRecovery, ViewPageOfAHungPageEndsItWhenClosed)
     processEvents();
     window->close();
     EXPECT_TRUE(Within(5000, [&] { return ProcessGone(pid); })) << "the hung page's renderer is still there";
+}
+
+// A page that guards against being left (beforeunload) once the user has clicked in it: the
+// preview still moves on to the new text at every update, while the page's own confirm() is
+// answered no as before.
+TEST_F(PreviewRecovery, LeaveGuardNeverHoldsThePreview)
+{
+    frmNotePad *w = open("<!DOCTYPE html>\n<h1 id=\"h\">guarded</h1><p id=\"c\"></p><script>\n"
+                         "addEventListener('beforeunload', e => { e.preventDefault(); e.returnValue = 'stay'; });\n"
+                         "document.getElementById('c').textContent = confirm('really?') ? 'yes' : 'no';\n"
+                         "</script>\n");
+    ASSERT_TRUE(shows(w, QStringLiteral("c"), QStringLiteral("no")));
+    // A click in the page gives it the user's activation, without which no guard is asked about.
+    QWidget *input = w->browser->focusProxy();
+    ASSERT_NE(input, nullptr);
+    const QPoint at(10, 10);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, input->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(input, &click);
+    }
+    ASSERT_TRUE(Within(5000, [&] {
+        const auto active =
+            RunScript(w->browser->page(), QStringLiteral("navigator.userActivation.hasBeenActive"), 500);
+        return active && active->toBool();
+    }));
+    for (const char *next : {"after one update", "after another"}) {
+        setText(w, QStringLiteral("<!DOCTYPE html>\n<h1 id=\"h\">%1</h1><script>\n"
+                                  "addEventListener('beforeunload', e => { e.preventDefault(); e.returnValue = 'x'; "
+                                  "});\n</script>\n")
+                       .arg(QLatin1String(next)));
+        EXPECT_TRUE(shows(w, QStringLiteral("h"), QLatin1String(next))) << "the guard held the preview";
+    }
+}
+
+// A big page that is busy for a while as it loads (its own script, its parsing) answers late but
+// answers: it is not taken for a hung one, so its renderer is not ended and its place not lost.
+TEST_F(PreviewRecovery, BigBusyPageIsNotEnded)
+{
+    QByteArray page = "<!DOCTYPE html>\n<p id=\"h\">busy</p><script>var t = Date.now();"
+                      " while (Date.now() - t < 2500) {}</script>\n";
+    const QByteArray filler = "<p>" + QByteArray(200, 'x') + "</p>\n";
+    while (page.size() < 3 * 1024 * 1024)
+        page += filler;
+    frmNotePad *w = open(page);
+    QSignalSpy recovered(w->findChild<PreviewPane *>(), &PreviewPane::recovered);
+    ASSERT_TRUE(shows(w, QStringLiteral("h"), QStringLiteral("busy"), 30000));
+    const qint64 renderer = rendererOf(w);
+    // An update: the page is asked where it stands, and then loads and is busy again.
+    w->Text1->setSelStart(0);
+    w->Text1->replaceSelection(QStringLiteral(" "));
+    QSignalSpy updates(w, &frmNotePad::previewUpdated);
+    ASSERT_TRUE(Within(15000, [&] { return !updates.isEmpty(); }));
+    QTest::qWait(8000); // past two allowances of a small page, busy twice over
+    EXPECT_TRUE(recovered.isEmpty()) << "a busy page was taken for a hung one";
+    EXPECT_EQ(rendererOf(w), renderer);
+    EXPECT_TRUE(shows(w, QStringLiteral("h"), QStringLiteral("busy"), 5000));
 }

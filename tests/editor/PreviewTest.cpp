@@ -135,11 +135,11 @@ TEST_F(Preview, OptionsLoadDefaultsAndOkStoresWhileCancelStoresNothing)
     {
         frmOptions options(*program);
         EXPECT_EQ(options.findChild<QLineEdit *>(QStringLiteral("txtDir"))->text(), QDir::cleanPath(QDir::homePath()));
-        EXPECT_TRUE(options.optLC->isChecked());
-        EXPECT_TRUE(options.optSS[2]->isChecked());
-        EXPECT_TRUE(options.picPanel[1]->isHidden());
-        options.optUC->setChecked(true);
-        options.optSS[0]->setChecked(true);
+        EXPECT_TRUE(Child<QRadioButton>(&options, QStringLiteral("optLC"))->isChecked());
+        EXPECT_TRUE(Child<QRadioButton>(&options, QStringLiteral("optSS2"))->isChecked());
+        EXPECT_TRUE(Child<QWidget>(&options, QStringLiteral("picPanel1"))->isHidden());
+        Child<QRadioButton>(&options, QStringLiteral("optUC"))->setChecked(true);
+        Child<QRadioButton>(&options, QStringLiteral("optSS0"))->setChecked(true);
         options.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
     }
     EXPECT_EQ(store->LoadSetting(Key::Settings, Key::Lowercase, QStringLiteral("none")), QStringLiteral("none"));
@@ -148,8 +148,8 @@ TEST_F(Preview, OptionsLoadDefaultsAndOkStoresWhileCancelStoresNothing)
     frmNotePad *w = newDocument();
     frmOptions options(*program);
     options.setDirListPath(dir.path());
-    options.optUC->setChecked(true);
-    options.optSS[0]->setChecked(true);
+    Child<QRadioButton>(&options, QStringLiteral("optUC"))->setChecked(true);
+    Child<QRadioButton>(&options, QStringLiteral("optSS0"))->setChecked(true);
     options.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
     EXPECT_EQ(store->LoadSetting(Key::Settings, Key::DefaultDirectory), QDir::cleanPath(dir.path()));
     EXPECT_EQ(store->LoadSetting(Key::Settings, Key::Lowercase), QStringLiteral("False"));

@@ -84,13 +84,6 @@ inline Picture ReadPicture(const QString &picture)
     return p;
 }
 
-template <class T> T *Child(QWidget *parent, const QString &name)
-{
-    T *found = parent->findChild<T *>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
-
 // Runs the action on the visible top-level window of this object name as soon as it appears.
 inline void WhenShown(const QString &name, std::function<void(QWidget *)> action, int tries = 500)
 {

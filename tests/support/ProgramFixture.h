@@ -131,3 +131,11 @@ protected:
     std::unique_ptr<Program> program;
     std::unique_ptr<frmMDI> mdi;
 };
+
+// A control of a window or dialog, found by its object name, as tests reach every control.
+template <class T> T *Child(QWidget *parent, const QString &name)
+{
+    T *found = parent->findChild<T *>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}

@@ -2,7 +2,7 @@
 // Every test program starts here: a QApplication on the offscreen platform, with the settings,
 // cache and home folders pointed into a fresh temporary folder of this process.
 #include "editor/PreviewPage.h"
-#include "platform/BrowserEnvironment.h"
+#include "launcher/BrowserEnvironment.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>

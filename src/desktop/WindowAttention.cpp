@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/WindowAttention.h"
+#include "desktop/WindowAttention.h"
 
 #include <QGuiApplication>
 #include <QWidget>

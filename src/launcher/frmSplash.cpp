@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/frmSplash.h"
+#include "launcher/frmSplash.h"
 
 #include "core/Version.h"
 

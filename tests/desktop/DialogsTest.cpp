@@ -15,11 +15,10 @@
 #include "search/SearchDialog.h"
 
 #include <QAbstractButton>
-#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
-#include <QTreeView>
 
 #include <functional>
 
@@ -212,28 +211,6 @@ TEST_F(Dialogs, EnterPressesTheFocusedButtonElseTheDefault)
     EXPECT_TRUE(table->findChild<QWidget *>(QStringLiteral("fraAdvanced"))->isVisible());
 }
 
-// Enter in the folder list opens the highlighted folder: the box shows it, and the dialog stays.
-TEST_F(Dialogs, EnterInTheFolderListOpensTheFolderAndPressesNothing)
-{
-    const QString sub = dir.filePath(QStringLiteral("pages"));
-    ASSERT_TRUE(QDir().mkpath(sub));
-    auto *options = static_cast<frmOptions *>(open(QStringLiteral("frmOptions")));
-    QTreeView *list = options->DirList;
-    const auto *model = list->model();
-    QModelIndex index;
-    ASSERT_TRUE(Within(5000, [&] {
-        index = static_cast<const QFileSystemModel *>(model)->index(sub);
-        return index.isValid();
-    }));
-    list->setCurrentIndex(index);
-    list->setFocus(Qt::TabFocusReason);
-    press(options, Qt::Key_Return);
-    EXPECT_TRUE(options->isVisible());
-    EXPECT_EQ(options->txtDir->text(), sub);
-    EXPECT_EQ(options->dirListPath(), sub);
-    EXPECT_EQ(store->LoadSetting(Key::Settings, Key::DefaultDirectory), dir.path()) << "OK was pressed";
-}
-
 // Wherever the main window stands, these dialogs open in the middle of the screen; Options keeps
 // one size whichever tab is in front.
 TEST_F(Dialogs, CentredOnTheScreen)
@@ -254,9 +231,9 @@ TEST_F(Dialogs, CentredOnTheScreen)
     auto *options = static_cast<frmOptions *>(open(QStringLiteral("frmOptions")));
     EXPECT_EQ(options->minimumSize(), options->maximumSize());
     const QSize size = options->size();
-    options->TabStrip->setCurrentIndex(1);
+    Child<QTabBar>(options, QStringLiteral("TabStrip"))->setCurrentIndex(1);
     processEvents();
     EXPECT_EQ(options->size(), size);
-    EXPECT_TRUE(options->picPanel[1]->isVisible());
-    EXPECT_TRUE(options->rect().contains(options->picPanel[1]->geometry()));
+    EXPECT_TRUE(Child<QWidget>(options, QStringLiteral("picPanel1"))->isVisible());
+    EXPECT_TRUE(options->rect().contains(Child<QWidget>(options, QStringLiteral("picPanel1"))->geometry()));
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real message box behind the program's questions, where the window it stands over goes away
 // while the box waits for an answer.
-#include "platform/QtPrompter.h"
+#include "desktop/QtPrompter.h"
 
 #include <gtest/gtest.h>
 

@@ -7,15 +7,18 @@
 // storage.
 #pragma once
 
+#include <initializer_list>
+
 void PrepareBrowserEnvironment();
 
-// While it lives, Qt's messages that begin with the given text are not shown: for warnings about
-// something the program does on purpose and has seen to (the engine loaded after the application
-// object was created). One at a time.
+// While it lives, Qt's messages that begin with one of the given texts are not shown: for warnings
+// about something the program does on purpose and has seen to (the engine loaded after the
+// application object was created). One at a time; the launcher's alone, so that the state behind it
+// exists once in the process.
 class QuietMessages
 {
 public:
-    explicit QuietMessages(const char *beginning);
+    explicit QuietMessages(std::initializer_list<const char *> beginnings);
     ~QuietMessages();
     QuietMessages(const QuietMessages &) = delete;
     QuietMessages &operator=(const QuietMessages &) = delete;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/BrowserEnvironment.h"
+#include "launcher/BrowserEnvironment.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -25,13 +27,15 @@ void PrepareBrowserEnvironment()
 
 namespace
 {
-const char *quietBeginning = nullptr;
+QList<QByteArray> quietBeginnings;
 QtMessageHandler shownBefore = nullptr;
 
 void ShowUnlessQuiet(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (quietBeginning && message.startsWith(QLatin1String(quietBeginning)))
-        return;
+    const QByteArray text = message.toUtf8();
+    for (const QByteArray &beginning : std::as_const(quietBeginnings))
+        if (text.startsWith(beginning))
+            return;
     if (shownBefore)
         shownBefore(type, context, message);
     else
@@ -39,14 +43,15 @@ void ShowUnlessQuiet(QtMsgType type, const QMessageLogContext &context, const QS
 }
 } // namespace
 
-QuietMessages::QuietMessages(const char *beginning)
+QuietMessages::QuietMessages(std::initializer_list<const char *> beginnings)
 {
-    quietBeginning = beginning;
+    for (const char *beginning : beginnings)
+        quietBeginnings.append(QByteArray(beginning));
     shownBefore = qInstallMessageHandler(ShowUnlessQuiet);
 }
 
 QuietMessages::~QuietMessages()
 {
     qInstallMessageHandler(shownBefore);
-    quietBeginning = nullptr;
+    quietBeginnings.clear();
 }

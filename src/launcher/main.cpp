@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tagsmith: a desktop editor for hand-written web pages.
-#include "app/Launch.h"
+#include "launcher/Launch.h"
 
 int main(int argc, char **argv)
 {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Launch.h"
+#include "launcher/Launch.h"
 
-#include "app/frmSplash.h"
 #include "core/SettingsStore.h"
 #include "core/SingleInstance.h"
 #include "core/Version.h"
-#include "platform/BrowserEnvironment.h"
+#include "launcher/BrowserEnvironment.h"
+#include "launcher/frmSplash.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,13 +82,12 @@ int RunTagsmith(int argc, char **argv)
     // The splash is painted before the engine's libraries are loaded, which takes a while.
     QCoreApplication::processEvents();
 
+    // The engine says it expected to be loaded with the application, and that the OpenGL contexts
+    // should have been shared before; the program shares them itself before the engine starts.
+    const QuietMessages meant({"Qt WebEngine seems to be initialized from a plugin",
+                               "Attribute Qt::AA_ShareOpenGLContexts must be set before"});
     QLibrary library(ProgramLibrary());
-    {
-        // The engine says it expected to be loaded with the application; the program shares the
-        // OpenGL contexts itself before the engine starts.
-        QuietMessages meant("Qt WebEngine seems to be initialized from a plugin");
-        library.load();
-    }
+    library.load();
     const auto entry = reinterpret_cast<ProgramEntry>(library.resolve(ProgramEntryName));
     if (!entry) {
         splash.close();

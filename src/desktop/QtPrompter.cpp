@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/QtPrompter.h"
+#include "desktop/QtPrompter.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 class QKeyEvent;
+class QPushButton;
 
 // Enter and Return in a dialog press the push button that has the focus, else the dialog's default
 // button, if any. True when the key was one of them (and is then taken).
@@ -23,6 +24,10 @@ class FixedDialog : public QDialog
     Q_OBJECT
 public:
     explicit FixedDialog(QWidget *parent = nullptr);
+
+    // A push button for a dialog, named for the tests to find. It takes no Enter of its own (not
+    // auto-default): PressButtonForEnter decides which button Enter presses.
+    static QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/FixedDialog.h"
+#include "desktop/FixedDialog.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,6 +11,14 @@ FixedDialog::FixedDialog(QWidget *parent)
 {
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+QPushButton *FixedDialog::makeButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent *event)
