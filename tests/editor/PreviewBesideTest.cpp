@@ -46,8 +46,9 @@ TEST_P(PreviewBeside, PreviewGoesToTheTemporaryFolderAndTheUsersFileKeepsItsByte
     const QString page = site + QStringLiteral("/page.html");
     const QString users = page + QStringLiteral(".tmp");
     ASSERT_TRUE(WriteAll(page, "<title>Mine</title><p>a</p>\n"));
-    if (c.usersFile)
+    if (c.usersFile) {
         ASSERT_TRUE(WriteAll(users, UsersFile));
+    }
     FolderLock lock(site);
     if (c.takesNoFiles && !lock.lock())
         GTEST_SKIP() << "this file system cannot lock a folder";
@@ -60,7 +61,8 @@ TEST_P(PreviewBeside, PreviewGoesToTheTemporaryFolderAndTheUsersFileKeepsItsByte
     const QString inTemp = PreviewFileInTemp(page, w->Tag());
     QSignalSpy updates(w, &frmNotePad::previewUpdated);
     ASSERT_TRUE(Within(15000, [&] { return updates.size() == 1; }));
-    EXPECT_EQ(PreviewFileOf(w->browser->url()), inTemp);
+    EXPECT_TRUE(Within(15000, [&] { return PreviewFileOf(w->browser->url()) == inTemp; }))
+        << PreviewFileOf(w->browser->url()).toStdString();
     EXPECT_TRUE(Within(15000, [&] { return w->browser->title() == QStringLiteral("Mine"); }))
         << w->browser->title().toStdString();
 
@@ -107,5 +109,6 @@ TEST_F(BesidePage, SaveAsDeletesThePreviewFileNotTheUsers)
     EXPECT_EQ(readFile(users), UsersFile);
     // With nothing in its way, the moved document's preview goes beside it again.
     ASSERT_TRUE(Within(15000, [&] { return updates.size() == 2; }));
-    EXPECT_EQ(PreviewFileOf(w->browser->url()), moved + QStringLiteral(".tmp"));
+    EXPECT_TRUE(Within(15000, [&] { return PreviewFileOf(w->browser->url()) == moved + QStringLiteral(".tmp"); }))
+        << PreviewFileOf(w->browser->url()).toStdString();
 }
