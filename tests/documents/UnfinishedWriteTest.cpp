@@ -10,6 +10,7 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, DeadInPlaceWrite, ::testing::ValuesIn(choices)
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The Tagsmith that dies, run by the test above: the file size limit's signal ends it once the new
-// contents pass 4096 bytes, after the old ones were kept aside and the write recorded.
+// contents pass the limit (4096 bytes at most), after the old ones were kept aside and the write recorded.
 TEST(DyingWriter, WritesAndDies)
 {
     const QString page = qEnvironmentVariable("TAGSMITH_TEST_DIE_WRITING");
@@ -110,7 +111,8 @@ TEST(DyingWriter, WritesAndDies)
     std::signal(SIGXFSZ, SIG_DFL);
     struct rlimit small = {};
     ::getrlimit(RLIMIT_FSIZE, &small);
-    small.rlim_cur = 4096;
+    // Within a hard limit a test before it in this process may have set.
+    small.rlim_cur = std::min<rlim_t>(4096, small.rlim_max);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     WriteWholeFile(page, QByteArray(10000, 'n'));
     FAIL() << "the write ran to its end";
