@@ -21,6 +21,7 @@
 #include <grp.h>
 #include <memory>
 #include <pwd.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -291,4 +292,51 @@ TEST(UnfinishedWriteRecord, ReadsBackAndRefusesWhatIsNotWhole)
     };
     for (const auto &r : refused)
         EXPECT_FALSE(UnfinishedWrites::decode(r.bytes).has_value()) << r.name;
+}
+
+// The user may write another user's page but cannot give a new file its owner: the page is written
+// over in place and keeps its owner, group and mode. Root acts as such a user here: with its file
+// system user id set to nobody's, this thread loses the right to give files away.
+TEST_F(ReplacedFile, PageOfAnotherUserIsWrittenOverInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make files of two other users";
+    // getpwnam answers in one buffer: each answer is copied before the next question.
+    const struct passwd *user = ::getpwnam("nobody");
+    ASSERT_NE(user, nullptr);
+    const struct passwd nobody = *user;
+    user = ::getpwnam("daemon");
+    ASSERT_NE(user, nullptr);
+    const struct passwd daemon = *user;
+    // The folders the program keeps its copy and record in belong to the user at work.
+    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", dir.filePath(QStringLiteral("state")).toLocal8Bit());
+    for (const QString &folder : {Folders::tempFolder(), UnfinishedWrites::folder()}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (QString f = folder; f != dir.path(); f = QFileInfo(f).path())
+            ASSERT_EQ(::chown(QFile::encodeName(f).constData(), nobody.pw_uid, nobody.pw_gid), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QByteArray name = QFile::encodeName(page);
+    ASSERT_EQ(::chown(name.constData(), daemon.pw_uid, daemon.pw_gid), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0666), 0);
+    const struct stat before = linkStat(page);
+
+    ::setfsgid(nobody.pw_gid);
+    ::setfsuid(nobody.pw_uid);
+    const QString failure = WriteWholeFile(page, "written by nobody\r\n");
+    ::setfsuid(0);
+    ::setfsgid(0);
+
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(ReadAll(page), QByteArray("written by nobody\r\n"));
+    const struct stat after = linkStat(page);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, daemon.pw_uid);
+    EXPECT_EQ(after.st_gid, daemon.pw_gid);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(entries(dir.path()),
+              (QStringList{QStringLiteral("cache"), QStringLiteral("page.html"), QStringLiteral("state")}));
+    EXPECT_EQ(entries(Folders::tempFolder()), QStringList());
+    EXPECT_EQ(entries(UnfinishedWrites::folder()), QStringList());
 }
