@@ -17,6 +17,7 @@
 #include "platform/Folders.h"
 #include "platform/Prompter.h"
 #include "platform/SafeWrite.h"
+#include "platform/UnfinishedWrite.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,13 +33,9 @@ struct BusyCursor {
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-// The preview file of a document: beside a document with a path, in the temporary folder for an
-// untitled one. A caption with a "." that is not a path ("Untitled:3.x") names no file beside it.
 void deletePreviewFile(const QString &caption, int slot)
 {
-    if (CaptionHasPath(caption) && !QDir::isAbsolutePath(caption))
-        return;
-    QFile::remove(PreviewFilePath(caption, QString::number(slot)));
+    DeletePreviewFiles(caption, QString::number(slot));
 }
 
 frmNotePad *newWindow(Program &program, int &slot)
@@ -309,8 +306,39 @@ void DocumentClosed(Program &program, int slot, const QString &caption)
     deletePreviewFile(caption, slot);
 }
 
+namespace
+{
+// A Tagsmith that died while it wrote a page over in place left the page perhaps cut short, and its
+// old contents in a copy: the user may have them put back. Either answer is final for the record;
+// on No the copy stays where the question said it is.
+void offerOldContents(Program &program)
+{
+    for (const UnfinishedWrite &write : UnfinishedWrites::left()) {
+        const Answer answer = program.prompter.message(
+            QStringLiteral("Tagsmith ended while it was writing [") + write.page +
+                QStringLiteral("], which may be cut short. Its old contents are kept in [") + write.oldContents +
+                QStringLiteral("].\r\nPut the old contents back into the page?"),
+            Buttons::YesNo, Icon::Question);
+        QString failure;
+        if (answer == Answer::Yes) {
+            QFile copy(write.oldContents);
+            failure = copy.open(QIODevice::ReadOnly) ? WriteWholeFile(write.page, copy.readAll()) : copy.errorString();
+            copy.close();
+            if (failure.isEmpty())
+                QFile::remove(write.oldContents);
+            else
+                program.prompter.message(failure + QStringLiteral("\r\nThe old contents stay in [") +
+                                             write.oldContents + QStringLiteral("]."),
+                                         Buttons::OK, Icon::Exclamation);
+        }
+        UnfinishedWrites::end(write.record);
+    }
+}
+} // namespace
+
 void OfferRecovery(Program &program)
 {
+    offerOldContents(program);
     const Recovery::DeadCopies dead = Recovery::DeadInstancesCopies();
     const QList<Recovery::FoundCopy> &found = dead.copies;
     const bool recover =

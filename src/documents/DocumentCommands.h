@@ -43,8 +43,10 @@ bool CloseRequest(Program &program, frmNotePad *window);
 // The steps after an editor window has closed.
 void DocumentClosed(Program &program, int slot, const QString &caption);
 
-// At start: when a Tagsmith that ended without saving left recovery copies, asks whether to recover
-// them; Yes opens each as a modified document (under its path, or untitled), No deletes them.
+// At start: when a Tagsmith died while it wrote a page over in place, asks for each such page
+// whether to put its old contents back. Then, when a Tagsmith that ended without saving left
+// recovery copies, asks whether to recover them; Yes opens each as a modified document (under its
+// path, or untitled), No deletes them.
 void OfferRecovery(Program &program);
 
 // The recent-file menus show the stored list again (after it changed).

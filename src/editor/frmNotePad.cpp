@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFocusEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -187,14 +186,9 @@ void frmNotePad::UpdatePreview()
     const bool navigate = tmrUpdate->Tag.toInt() == 1;
     if (navigate)
         tmrUpdate->setInterval(PreviewPlan::LaterInterval);
-    const QString previewFile = PreviewFilePath(caption(), Tag());
+    // A preview file that cannot be written is not reported; the browser shows what is there.
+    const QString previewFile = WritePreviewFile(caption(), Tag(), Text1->bytes(), m_format.encoding);
     const QString header = PreviewHeader(previewFile);
-    {
-        // A preview file that cannot be written is not reported; the browser shows what is there.
-        QFile file(previewFile);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(PreviewFileBytes(header, Text1->bytes(), m_format.encoding));
-    }
     if (navigate)
         tmrUpdate->Tag = QStringLiteral("0");
     m_preview->show(previewFile, PreviewUrl(previewFile, previewFolder(), m_format.encoding), navigate, header);

@@ -2,6 +2,7 @@
 // Opening, saving, recent files and closing, driven through the commands with a scripted prompter.
 #include "support/ProgramFixture.h"
 
+#include "core/PreviewPlan.h"
 #include "documents/DocumentCommands.h"
 #include "documents/RecentFileItems.h"
 
@@ -328,7 +329,7 @@ TEST_F(Documents, CloseQuestionAnswers)
     const QString preview = path + QStringLiteral(".tmp");
     frmNotePad *w = open(path);
     type(w, QStringLiteral("new "));
-    writeFile(QStringLiteral("close.html.tmp"), "preview");
+    writeFile(QStringLiteral("close.html.tmp"), PreviewHeader(preview).toUtf8() + "\r\npreview\r\n");
 
     prompts.answers = {Answer::Cancel};
     EXPECT_FALSE(w->close());
