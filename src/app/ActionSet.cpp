@@ -63,17 +63,20 @@ ActionSet::ActionSet(Program &program, frmMDI &window) : QObject(&window), m_pro
     command("mnuFileOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), "open",
             QStringLiteral("Open"), [&p] { ShowOpenDialog(p); });
     command("mnuFileClose", QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), "close",
-            QStringLiteral("Close"), [&window] {
+            QStringLiteral("Close"),
+            [&window] {
                 if (frmNotePad *w = window.activeEditor())
                     w->close();
-            });
+            })
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)});
     command("mnuFileSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), "save", QStringLiteral("Save"),
             [&p] { SaveDocument(p); });
-    command("mnuFileSaveAs", QStringLiteral("Save &As..."), none, "saveas", QStringLiteral("Save As"),
-            [&p] { SaveDocumentAs(p); });
+    command("mnuFileSaveAs", QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "saveas",
+            QStringLiteral("Save As"), [&p] { SaveDocumentAs(p); });
     command("mnuFileAbout", QStringLiteral("&About Tagsmith..."), none, nullptr, QString(),
             [&window] { frmAbout::showModal(&window); });
-    command("mnuFileExit", QStringLiteral("E&xit"), none, nullptr, QString(), [&window] { window.close(); });
+    command("mnuFileExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q), nullptr, QString(),
+            [&window] { window.close(); });
 
     command("mnuEditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), "cut", QStringLiteral("Cut"),
             [text] { Cut(text()); });
@@ -83,6 +86,9 @@ ActionSet::ActionSet(Program &program, frmMDI &window) : QObject(&window), m_pro
             QStringLiteral("Paste"), [text] { Paste(text()); });
     command("mnuEditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), nullptr, QString(),
             [text] { Undo(text()); });
+    command("mnuEditRedo", QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), nullptr, QString(), [text] {
+        Redo(text());
+    })->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     command("mnuSearchFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), "find", QString(),
             [&p] { ShowSearchDialog(p, SearchDialogKind::Find); });
     command("mnuSearchFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3), nullptr, QString(),
@@ -91,6 +97,10 @@ ActionSet::ActionSet(Program &program, frmMDI &window) : QObject(&window), m_pro
             [&p] { ShowSearchDialog(p, SearchDialogKind::Replace); });
     command("mnuEditSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), nullptr, QString(),
             [text] { SelectAll(text()); });
+    command("mnuEditGoTo", QStringLiteral("&Go To Line..."), none, nullptr, QString(), [&window] {
+        if (frmNotePad *w = window.activeEditor())
+            w->GoToLine();
+    });
 
     command("mnuInsertLink", QStringLiteral("&Hyperlink"), QKeySequence(Qt::CTRL | Qt::Key_H), "hyperlink",
             QStringLiteral("Insert Hyperlink"), [&p] { InsertHyperlink(p); });
@@ -139,16 +149,13 @@ QAction *ActionSet::command(const char *name, const QString &caption, const QKey
 
 void ActionSet::buildMenus()
 {
-    auto item = [this](const char *name) {
-        return findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    };
     auto menu = [this](QList<QMenu *> &into, const char *name, const QString &caption,
                        std::initializer_list<const char *> items) {
         auto *m = new QMenu(caption, &m_window);
         m->setObjectName(QLatin1String(name));
         for (const char *entry : items) {
             if (entry)
-                m->addAction(findChild<QAction *>(QLatin1String(entry), Qt::FindDirectChildrenOnly));
+                m->addAction(action(entry));
             else
                 m->addSeparator();
         }
@@ -169,16 +176,14 @@ void ActionSet::buildMenus()
     recentItems(menu(m_editorMenus, "mnuFile", QStringLiteral("&File"),
                      {"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileSave", "mnuFileSaveAs", nullptr,
                       "mnuFileAbout", nullptr, "mnuFileExit"}));
-    QMenu *edit = menu(m_editorMenus, "mnuEdit", QStringLiteral("&Edit"),
-                       {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", nullptr, "mnuEditUndo", nullptr, "mnuSearchFind",
-                        "mnuSearchFindNext", "mnuSearchReplace", nullptr, "mnuEditSelectAll"});
-    // Undo is enabled exactly when there is something to undo, checked as the menu opens.
-    QAction *undo = item("mnuEditUndo");
-    connect(edit, &QMenu::aboutToShow, this, [this, undo] {
-        TextBox *text = ActiveTextBox(m_program);
-        undo->setEnabled(text && text->canUndo());
-    });
-    connect(edit, &QMenu::aboutToHide, this, [undo] { undo->setEnabled(true); });
+    QMenu *edit =
+        menu(m_editorMenus, "mnuEdit", QStringLiteral("&Edit"),
+             {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", nullptr, "mnuEditUndo", "mnuEditRedo", nullptr,
+              "mnuSearchFind", "mnuSearchFindNext", "mnuSearchReplace", "mnuEditGoTo", nullptr, "mnuEditSelectAll"});
+    // Undo and Redo are enabled exactly when there is something to undo or redo, checked as the
+    // menu opens (ActionSet::refresh); their keys always reach them.
+    connect(edit, &QMenu::aboutToShow, this, [this] { refresh(true); });
+    connect(edit, &QMenu::aboutToHide, this, [this] { refresh(); });
     menu(m_editorMenus, "mnuInsert", QStringLiteral("&HTML"),
          {"mnuInsertLink", "mnuInsertImage", "mnuInsertTable", "mnuInsertSound", "mnuInsertColor", "mnuInsertSSI",
           "mnuInsertApplet"});
@@ -189,12 +194,17 @@ void ActionSet::buildMenus()
     connect(windows, &QMenu::aboutToShow, this, [this, windows] { fillWindowList(windows); });
 }
 
+QAction *ActionSet::action(const char *name) const
+{
+    return findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+}
+
 void ActionSet::fillToolbar(QToolBar *toolbar)
 {
     for (const char *name : ToolbarOrder) {
         QAction *a = nullptr;
         if (name) {
-            a = findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+            a = action(name);
             toolbar->addAction(a);
         } else {
             a = toolbar->addSeparator();
@@ -212,11 +222,14 @@ QAction *ActionSet::toolbarButton(int index) const
     return index >= 1 && index <= m_buttons.size() ? m_buttons[index - 1] : nullptr;
 }
 
-void ActionSet::refresh()
+void ActionSet::refresh(bool editMenuShown)
 {
     const bool documents = m_program.documents.AnyDocumentOpen();
     for (int i = 3; i <= m_buttons.size(); ++i)
         m_buttons[i - 1]->setEnabled(documents);
+    TextBox *text = editMenuShown ? ActiveTextBox(m_program) : nullptr;
+    action("mnuEditUndo")->setEnabled(!editMenuShown || (text && text->canUndo()));
+    action("mnuEditRedo")->setEnabled(!editMenuShown || (text && text->canRedo()));
     m_recentFiles->showList(RecentFileList(m_program.settings).paths());
 }
 

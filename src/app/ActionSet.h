@@ -32,13 +32,15 @@ public:
     RecentFileItems *recentFiles() const { return m_recentFiles; }
 
     // Buttons 3 to the last are enabled while a document is open; the recent-file items show the
-    // stored list.
-    void refresh();
+    // stored list. While the Edit menu shows, Undo and Redo are enabled only when the active text
+    // can undo or redo; otherwise they stay enabled, so that their keys always reach them.
+    void refresh(bool editMenuShown = false);
 
 private:
     QAction *command(const char *name, const QString &caption, const QKeySequence &key, const char *picture,
                      const QString &tip, const std::function<void()> &run);
     void buildMenus();
+    QAction *action(const char *name) const;
     void fillWindowList(QMenu *windowMenu);
 
     Program &m_program;

@@ -21,6 +21,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     auto *layout = new QVBoxLayout(this);
     auto label = [&](const QString &text, double points, const char *name) {
         auto *l = new QLabel(text, this);
+        l->setTextFormat(Qt::PlainText);
         l->setObjectName(QLatin1String(name));
         QFont f(QStringLiteral("Arial"));
         f.setPointSizeF(points);

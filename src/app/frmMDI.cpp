@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QOpenGLWidget>
@@ -195,7 +197,12 @@ frmNotePad *frmMDI::createEditor(int slot)
     w->setMenus(m_actions->editorMenus());
     for (QWidget *target : {static_cast<QWidget *>(w), static_cast<QWidget *>(w->StatusBar), w->Text1->viewport()})
         m_drops->watch(target);
-    m_area->addSubWindow(w);
+    QMdiSubWindow *frame = m_area->addSubWindow(w);
+    // The frame's own menu closes on Ctrl+F4 and Ctrl+W too; two owners of a key make it do
+    // nothing at all, and the File menu's Close (which asks about unsaved changes) owns them.
+    if (QMenu *menu = frame->systemMenu())
+        for (QAction *a : menu->actions())
+            a->setShortcuts({});
     return w;
 }
 
@@ -283,8 +290,9 @@ void frmMDI::arrangeIcons()
 
 void frmMDI::bringToTop()
 {
+    // A minimised window comes back as it was before: maximised stays maximised.
     if (isMinimized())
-        showNormal();
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     raise();
     activateWindow();
 }

@@ -3,6 +3,7 @@
 // sixteen named colours, and the colour choice lists of the Table and New Page dialogs.
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,3 +34,16 @@ QStringList ColourListItems(const QString &firstItem);
 std::optional<QString> ColourContribution(int currentIndex, const QString &firstItem, const QString &text);
 // The tip that stands beside the lists.
 QString ColourTip();
+
+// How far before the caret the colour's context is looked for, in bytes of the text: pages can be
+// megabytes long, and the context is the tag or style element around the caret.
+constexpr qsizetype ColourContextReach = 64 * 1024;
+// Whether CSS reads what is typed after `before` (the text up to the caret, in an encoding where
+// ASCII is itself; only its last ColourContextReach bytes are read): inside the value of a style
+// attribute, or inside a <style> element. Scanned forward as markup from the start of the reach,
+// so comments, quoted values and <script> elements are stepped over.
+bool CaretInCss(QByteArrayView before);
+// The colour's digits as they go at the caret: in an HTML attribute the digits alone; where CSS
+// reads them (CaretInCss, or anywhere in a style sheet document) with "#" before them, unless the
+// text before the caret already ends in "#".
+QString ColourAtCaret(const QString &digits, QByteArrayView before, bool styleSheet);

@@ -25,4 +25,12 @@ struct TableValues {
     QList<ColourAttribute> colours;
 };
 
+// The largest table text inserted, in characters: beyond it the dialog says the table is too large.
+// The boxes allow 999 by 999 cells, and the contents go into every cell, so a table can ask for
+// far more memory than a page is worth.
+constexpr qint64 MaxTableMarkupLength = 64 * 1024 * 1024;
+
+// The length of the text TableMarkup builds for these values, computed without building it (and
+// without overflow: a length beyond what 64 bits count is given as the largest they do).
+qint64 TableMarkupLength(const TableValues &values, TagCase tagCase);
 QString TableMarkup(const TableValues &values, TagCase tagCase);

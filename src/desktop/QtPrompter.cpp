@@ -31,6 +31,8 @@ Answer QtPrompter::message(const QString &text, Buttons buttons, Icon icon)
     // event loop carries out). Then the box goes with it and counts as closed by its close box.
     QPointer<QMessageBox> box = new QMessageBox(dialogParent());
     box->setWindowTitle(QStringLiteral("Tagsmith"));
+    // Messages quote the user's text and file names: "<p>" is shown as typed, never as markup.
+    box->setTextFormat(Qt::PlainText);
     box->setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     box->setIcon(icon == Icon::Question      ? QMessageBox::Question
                  : icon == Icon::Exclamation ? QMessageBox::Warning

@@ -33,6 +33,12 @@ void Undo(TextBox *text)
         text->undo();
 }
 
+void Redo(TextBox *text)
+{
+    if (text && text->canRedo())
+        text->redo();
+}
+
 void SelectAll(TextBox *text)
 {
     if (!text)

@@ -21,6 +21,11 @@ EditorStatusBar::EditorStatusBar(QWidget *parent) : QStatusBar(parent)
         else
             addPermanentWidget(m_panels[i]);
     }
+    m_column = new QLabel(QStringLiteral("Col 1"), this);
+    m_column->setObjectName(QStringLiteral("panelColumn"));
+    m_column->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_column->setMargin(1);
+    insertWidget(1, m_column); // beside the line panel
     m_format = new QLabel(this);
     m_format->setObjectName(QStringLiteral("panelFormat"));
     m_format->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -33,6 +38,17 @@ void EditorStatusBar::setLineText(const QString &text)
 {
     if (m_panels[0]->text() != text)
         m_panels[0]->setText(text);
+}
+
+void EditorStatusBar::setColumnText(const QString &text)
+{
+    if (m_column->text() != text)
+        m_column->setText(text);
+}
+
+QString EditorStatusBar::columnText() const
+{
+    return m_column->text();
 }
 
 void EditorStatusBar::setFormatText(const QString &text)

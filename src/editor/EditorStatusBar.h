@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor window's status bar: panel 1 shows the caret's line, panels 2 and 3 the Caps Lock
-// and Num Lock states, read again whenever the window is seen again: the locks may have changed
-// while another window or program had the keys. A double-click on a panel is reported with the
+// The editor window's status bar: panel 1 shows the caret's line (its column beside it), panels 2
+// and 3 the Caps Lock and Num Lock states, read again whenever the window is seen again: the locks
+// may have changed while another window or program had the keys. A double-click on a panel is reported with the
 // panel's number.
 #pragma once
 
@@ -21,6 +21,9 @@ public:
     explicit EditorStatusBar(QWidget *parent = nullptr);
 
     void setLineText(const QString &text);
+    // The caret's column, in a panel beside the line panel.
+    void setColumnText(const QString &text);
+    QString columnText() const;
     // The document's encoding and line-break style, in a panel of their own.
     void setFormatText(const QString &text);
     QString formatText() const;
@@ -41,5 +44,6 @@ protected:
 private:
     QLabel *m_panels[3];
     QLabel *m_format = nullptr;
+    QLabel *m_column = nullptr;
     std::function<LockKeys::State()> m_readLocks = LockKeys::current;
 };

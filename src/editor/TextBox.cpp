@@ -169,6 +169,16 @@ void TextBox::undo()
     SendScintilla(SCI_UNDO);
 }
 
+bool TextBox::canRedo() const
+{
+    return SendScintilla(SCI_CANREDO) != 0;
+}
+
+void TextBox::redo()
+{
+    SendScintilla(SCI_REDO);
+}
+
 void TextBox::emptyUndoBuffer()
 {
     SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -182,6 +192,14 @@ int TextBox::lineFromPosition(int position) const
 int TextBox::caretLine() const
 {
     return int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETSELECTIONSTART)));
+}
+
+int TextBox::caretColumn() const
+{
+    const long caret = SendScintilla(SCI_GETSELECTIONSTART);
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, caret));
+    // Counted as characters, not bytes: "é" is one, as a tab is.
+    return int(SendScintilla(SCI_COUNTCHARACTERS, lineStart, caret));
 }
 
 void TextBox::releaseKeys(const QList<QKeySequence> &keys)

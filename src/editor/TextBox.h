@@ -48,9 +48,12 @@ public:
 
     bool canUndo() const;
     void undo() override;
+    bool canRedo() const;
+    void redo() override;
     void emptyUndoBuffer();
     int lineFromPosition(int position) const; // zero-based
     int caretLine() const;                    // zero-based line of the selection start
+    int caretColumn() const;                  // characters from its line's start to the selection start
 
     // Keys the window's menus own; the text box must not take them for its own commands.
     void releaseKeys(const QList<QKeySequence> &keys);

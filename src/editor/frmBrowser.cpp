@@ -21,10 +21,19 @@ frmBrowser::frmBrowser(Program &program, QWidget *parent) : QDialog(parent), m_p
     browser->setObjectName(QStringLiteral("browser"));
     browser->setPage(new SilentPage(browser));
     browser->move(4, 4);
-    // The caption follows the page's name once it has loaded: its title, or its address.
+    // The caption follows the page's name once it has loaded: its title, or for a page without one
+    // its file's name. The engine names an untitled page by its address, which for a local page is
+    // the preview scheme's own and means nothing to the user.
     connect(browser, &QWebEngineView::loadFinished, this, [this] {
+        const QUrl shown = browser->url();
+        const QUrl address = LocalAddress(shown);
         const QString title = browser->title();
-        setWindowTitle(title.isEmpty() ? LocalAddress(browser->url()).toString() : title);
+        const bool untitled =
+            title.isEmpty() || (address != shown && title.startsWith(shown.scheme() + QLatin1Char(':')));
+        if (!untitled)
+            setWindowTitle(title);
+        else
+            setWindowTitle(address.fileName().isEmpty() ? address.toString() : address.fileName());
     });
     program.viewPageWindow = this;
     MarkLoading(browser);

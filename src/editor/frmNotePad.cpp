@@ -125,8 +125,7 @@ void frmNotePad::setMenus(const QList<QMenu *> &menus)
     // The menus' own keys are theirs; QScintilla must not take them for its commands.
     QList<QKeySequence> keys;
     for (QAction *a : menuItems(menus))
-        if (!a->shortcut().isEmpty())
-            keys.append(a->shortcut());
+        keys.append(a->shortcuts()); // a second key (Redo's Ctrl+Shift+Z) is the menu's too
     Text1->releaseKeys(keys);
 }
 
@@ -179,6 +178,7 @@ void frmNotePad::closeApproved()
 void frmNotePad::updateLinePanel()
 {
     StatusBar->setLineText(QStringLiteral("Line %1").arg(Text1->caretLine() + 1));
+    StatusBar->setColumnText(QStringLiteral("Col %1").arg(Text1->caretColumn() + 1));
 }
 
 void frmNotePad::UpdatePreview()
@@ -207,7 +207,6 @@ void frmNotePad::returnFocusToText()
 
 QString frmNotePad::previewFolder() const
 {
-    // Where the saved page would be: its own folder, or for an untitled page the default folder.
     return hasPath() ? CaptionFolder(caption()) : m_program.settings.defaultDirectory();
 }
 
@@ -240,8 +239,12 @@ void frmNotePad::onTextChanged()
 
 void frmNotePad::goToLine(int panel)
 {
-    if (panel != 1)
-        return;
+    if (panel == 1)
+        GoToLine();
+}
+
+void frmNotePad::GoToLine()
+{
     const QString answer = m_program.prompter.inputBox(QStringLiteral("Go to Line #:"), QStringLiteral("Go To..."));
     const auto position = GoToLinePosition(Text1->allText(), answer);
     if (!position)

@@ -63,8 +63,14 @@ public:
     // this is the active window; a window the user has left is never activated from here.
     void returnFocusToText();
 
-    // Updates the line panel from the caret.
+    // Updates the line and column panels from the caret.
     void updateLinePanel();
+    // Asks for a line number and puts the caret at the start of that line (the Edit menu's Go To
+    // Line, and a double-click on the line panel).
+    void GoToLine();
+    // Where the saved page would be: its own folder, or for an untitled page the default folder.
+    // The preview and the links the dialogs write resolve addresses against it.
+    QString previewFolder() const;
     // The preview update: writes the preview file and shows it in the browser.
     void UpdatePreview();
     // The next update sends the browser to the preview file afresh (after a save).
@@ -85,7 +91,6 @@ protected:
 private:
     void onTextChanged();
     void goToLine(int panel);
-    QString previewFolder() const;
 
     Program &m_program;
     QString m_tag;

@@ -93,8 +93,11 @@ int RunTagsmith(int argc, char **argv)
         splash.close();
         std::fprintf(stderr, "Tagsmith cannot start: %s\n", qPrintable(library.errorString()));
         SettingsStore().StoreSetting(Key::AppInstance, Key::LastHandle, QStringLiteral("0"));
-        QMessageBox::critical(nullptr, QStringLiteral("Tagsmith"),
-                              QStringLiteral("Tagsmith cannot start: ") + library.errorString());
+        // The reason names a file, shown as it is, not read as markup.
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Tagsmith"),
+                        QStringLiteral("Tagsmith cannot start: ") + library.errorString());
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
         return 1;
     }
     return entry(&splash, commandLine, int(qMax<qint64>(0, 1500 - shown.elapsed())));

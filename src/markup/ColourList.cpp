@@ -5,6 +5,8 @@
 #include "editor/Program.h"
 #include "markup/frmColor.h"
 
+#include <QScopedValueRollback>
+
 ColourList::ColourList(Program &program, int index, const QString &firstItem, const QString &prefix, QWidget *parent)
     : QComboBox(parent), m_program(program), m_prefix(prefix)
 {
@@ -22,9 +24,23 @@ std::optional<QString> ColourList::contribution() const
     return ColourContribution(currentIndex(), itemText(0), currentText());
 }
 
+void ColourList::wheelEvent(QWheelEvent *event)
+{
+    const QScopedValueRollback stepping(m_stepping, true);
+    QComboBox::wheelEvent(event);
+}
+
+void ColourList::keyPressEvent(QKeyEvent *event)
+{
+    const QScopedValueRollback stepping(m_stepping, true);
+    QComboBox::keyPressEvent(event);
+}
+
 void ColourList::onActivated(int item)
 {
-    if (item != count() - 1)
+    // "Custom" opens the picker when it is clicked (or chosen in the open list), not when a step
+    // passes over it on the way to another item.
+    if (item != count() - 1 || m_stepping)
         return;
     // The picker starts from the colour accepted last anywhere, and Cancel hands that one back.
     frmColor picker(m_program, window());

@@ -21,9 +21,15 @@ public:
     QString prefix() const { return m_prefix; } // " BGCOLOR=\"", passed through the tag case
     std::optional<QString> contribution() const;
 
+protected:
+    // The wheel and the arrow keys step through the items; passing over "Custom" opens nothing.
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void onActivated(int item);
 
     Program &m_program;
     QString m_prefix;
+    bool m_stepping = false; // a wheel turn or an arrow key is choosing the item
 };

@@ -2,11 +2,13 @@
 #include "markup/Insertion.h"
 
 #include "core/DocumentName.h"
+#include "core/LinkPath.h"
 #include "core/SettingsStore.h"
 #include "editor/EditorHost.h"
 #include "editor/Program.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "platform/Prompter.h"
 
 namespace
 {
@@ -22,8 +24,27 @@ void InsertAndStepBack(TextBox *box, const QString &text, int back)
 
 QString ActiveDocumentFolder(Program &program)
 {
+    return CaptionFolder(ActiveDocumentCaption(program));
+}
+
+QString ActiveDocumentCaption(Program &program)
+{
     frmNotePad *window = program.activeEditor();
-    return window ? CaptionFolder(window->caption()) : QString();
+    return window ? window->caption() : QString();
+}
+
+QString ActiveLinkFolder(Program &program)
+{
+    frmNotePad *window = program.activeEditor();
+    return window ? window->previewFolder() : program.settings.defaultDirectory();
+}
+
+QString BrowseLink(Prompter &prompter, const FileDialogRequest &request, QString &lastChosenPath,
+                   const QString &linkFolder)
+{
+    if (const auto chosen = prompter.openFile(request))
+        lastChosenPath = *chosen;
+    return lastChosenPath.isEmpty() ? QString() : RelativeLink(lastChosenPath, linkFolder);
 }
 
 TextBox *ActiveTextBox(Program &program)

@@ -15,12 +15,26 @@ struct Program;
 // unsaved document, or no document at all).
 QString ActiveDocumentFolder(Program &program);
 
+// The caption of the active document (its path, or "Untitled:" and its number), or the empty text.
+QString ActiveDocumentCaption(Program &program);
+// The folder the active document's addresses are resolved against, as its preview resolves them:
+// its own folder, or the default folder for an untitled document (and with no document at all).
+QString ActiveLinkFolder(Program &program);
+
 // The text box of the main window's active editor window, or none.
 TextBox *ActiveTextBox(Program &program);
 
 // The window the markup dialogs stand over: the main window, or none.
 class QWidget;
 QWidget *DialogParent(Program &program);
+
+// A Browse button: shows the open dialog and gives back the chosen file's address relative to
+// linkFolder (RelativeLink). lastChosenPath is the dialog's remembered path (empty when the wizard
+// opened): Cancel gives back the last file chosen, or the empty text when none was chosen yet.
+struct FileDialogRequest;
+class Prompter;
+QString BrowseLink(Prompter &prompter, const FileDialogRequest &request, QString &lastChosenPath,
+                   const QString &linkFolder);
 
 // Replaces the selection with the text; the caret ends behind it. Nothing happens without a box.
 void InsertAtCaret(TextBox *box, const QString &text);

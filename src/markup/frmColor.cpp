@@ -3,6 +3,7 @@
 
 #include "core/ColourRules.h"
 #include "editor/Program.h"
+#include "editor/TextBox.h"
 #include "markup/Insertion.h"
 #include "markup/TypingRules.h"
 #include "platform/Prompter.h"
@@ -157,6 +158,13 @@ void InsertColor(Program &program)
     program.ChosenColor.clear();
     frmColor dialog(program, DialogParent(program));
     dialog.exec();
-    if (program.ChosenColor.size() == 6)
-        InsertAtCaret(ActiveTextBox(program), program.ChosenColor);
+    TextBox *box = ActiveTextBox(program);
+    if (program.ChosenColor.size() != 6 || !box)
+        return;
+    // CSS ignores the digits alone: where it reads them they go with "#". The context is read from
+    // a bounded stretch before the caret, never the whole page.
+    const int caret = box->toByte(box->selStart());
+    const QByteArrayView before = box->bytesIn(qMax<qsizetype>(0, caret - ColourContextReach), caret);
+    const bool styleSheet = ActiveDocumentCaption(program).endsWith(QLatin1String(".css"), Qt::CaseInsensitive);
+    InsertAtCaret(box, ColourAtCaret(program.ChosenColor, before, styleSheet));
 }

@@ -36,12 +36,13 @@ frmPgProp::frmPgProp(Program &program, frmNotePad *document, QWidget *parent)
     auto button = [](const char *name, const QString &caption, QWidget *parent) {
         return makeButton(parent, name, caption);
     };
-    // A Browse button: only the chosen file's name reaches its box.
+    // A Browse button: the chosen file's address reaches its box, relative to the default folder,
+    // where an untitled page's addresses are resolved.
     auto browse = [this](QPushButton *b, QLineEdit *target, const QString &caption, const QString &filter,
                          QString *last) {
         connect(b, &QPushButton::clicked, this, [=, this] {
             const FileDialogRequest request{caption, filter, m_folder, QString()};
-            target->setText(BrowseFileName(m_program.prompter, request, *last));
+            target->setText(BrowseLink(m_program.prompter, request, *last, m_folder));
         });
     };
 

@@ -41,7 +41,7 @@ private:
     QLabel *lblLoop;
     QCheckBox *chkloop;
     QList<ColourList *> cbocolor;
-    QString m_folder;    // the Default Directory, both file dialogs' start folder
+    QString m_folder;    // the Default Directory: both file dialogs' start folder, and the links' base
     QString m_imagePath; // the file dialogs' remembered paths, for this opening only
     QString m_soundPath;
 };

@@ -45,13 +45,14 @@ frmSound::frmSound(Program &program, QWidget *parent)
     connect(chkloop, &QCheckBox::toggled, this, &frmSound::foreverClicked);
 
     m_folder = ActiveDocumentFolder(program);
+    m_linkFolder = ActiveLinkFolder(program);
     finish(txtSRC);
 }
 
 void frmSound::browse()
 {
-    txtSRC->setText(BrowseFileName(m_program.prompter, {QStringLiteral("Open"), SoundFileFilter(), m_folder, QString()},
-                                   m_chosenPath));
+    txtSRC->setText(BrowseLink(m_program.prompter, {QStringLiteral("Open"), SoundFileFilter(), m_folder, QString()},
+                               m_chosenPath, m_linkFolder));
 }
 
 void frmSound::foreverClicked(bool ticked)

@@ -29,5 +29,6 @@ private:
     void foreverClicked(bool ticked);
 
     QString m_folder;     // the Browse dialog's start folder, taken at load
+    QString m_linkFolder; // what the chosen file's address is relative to, taken at load
     QString m_chosenPath; // the last file the Browse dialog returned while this dialog is open
 };

@@ -100,7 +100,7 @@ frmTable::frmTable(Program &program, QWidget *parent) : FixedDialog(parent), m_p
     connect(cmdBrowse, &QPushButton::clicked, this, [this] {
         const FileDialogRequest request{QStringLiteral("Background Image"), ImageFileFilter(), m_imageFolder,
                                         QString()};
-        txtbgimage->setText(BrowseFileName(m_program.prompter, request, m_imagePath));
+        txtbgimage->setText(BrowseLink(m_program.prompter, request, m_imagePath, m_linkFolder));
     });
 
     auto *buttons = new QVBoxLayout;
@@ -116,6 +116,7 @@ frmTable::frmTable(Program &program, QWidget *parent) : FixedDialog(parent), m_p
     // Load: lists on their first items (done as they are built), start folder, collapsed, centred
     // for the expanded height.
     m_imageFolder = ActiveDocumentFolder(program);
+    m_linkFolder = ActiveLinkFolder(program);
     fraAdvanced->hide();
     setFixedSize(qMax(560, sizeHint().width()), qMax(CollapsedHeight, minimumSizeHint().height()));
     CentreOnScreen(this, ExpandedHeight);
@@ -149,7 +150,15 @@ TableValues frmTable::values() const
 
 void frmTable::insert()
 {
-    InsertAtCaret(ActiveTextBox(m_program), TableMarkup(values(), m_program.settings.tagCase()));
+    // The largest boxes with long cell contents would ask for gigabytes: the length is known before
+    // anything is built, and such a table is refused with the dialog left open to change it.
+    const TableValues v = values();
+    const TagCase tagCase = m_program.settings.tagCase();
+    if (TableMarkupLength(v, tagCase) > MaxTableMarkupLength) {
+        m_program.prompter.message(QStringLiteral("The table is too large to insert."), Buttons::OK, Icon::Exclamation);
+        return;
+    }
+    InsertAtCaret(ActiveTextBox(m_program), TableMarkup(v, tagCase));
     accept();
 }
 

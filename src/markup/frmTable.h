@@ -39,4 +39,5 @@ private:
     QList<ColourList *> cbocolor;
     QString m_imagePath;   // the Browse dialog's remembered path, for this opening only
     QString m_imageFolder; // its start folder
+    QString m_linkFolder;  // what the chosen picture's address is relative to
 };

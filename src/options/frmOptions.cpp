@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -121,10 +122,30 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
         DirList->hideColumn(column);
     DirList->header()->hide();
     DirList->setMinimumSize(320, 220);
+    // A double-click opens a folder (below); it must not then fold the folder it opened.
+    DirList->setExpandsOnDoubleClick(false);
     folder->addWidget(DirList);
     // Opening a folder (double-click or Enter) makes it the list's path; a highlight does not.
     connect(DirList, &QTreeView::activated, this,
             [this](const QModelIndex &index) { setDirListPath(m_folders->filePath(index)); });
+    // The folders are read in the background: folders that come in (and are sorted in later) above
+    // the list's path push it down, out of sight, so the list is scrolled to it again.
+    const auto scrollSoon = [this] {
+        if (m_scrollPending)
+            return;
+        m_scrollPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_scrollPending = false;
+            showDirListPath();
+        });
+    };
+    connect(m_folders, &QAbstractItemModel::rowsInserted, this, [this, scrollSoon](const QModelIndex &parent) {
+        const QString folder = parent.isValid() ? m_folders->filePath(parent) : QString();
+        if (folder.isEmpty() || m_dirPath == folder ||
+            m_dirPath.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')))
+            scrollSoon();
+    });
+    connect(m_folders, &QAbstractItemModel::layoutChanged, this, scrollSoon);
     layout->addWidget(picPanel[0]);
 
     // Panel 1: the preview layout and the tag case.
@@ -212,9 +233,21 @@ void frmOptions::setDirListPath(const QString &path)
     m_dirPath = QDir::cleanPath(path);
     const QModelIndex index = m_folders->index(m_dirPath);
     DirList->setCurrentIndex(index);
-    DirList->scrollTo(index);
     DirList->expand(index);
+    showDirListPath();
     txtDir->setText(m_dirPath);
+}
+
+void frmOptions::showDirListPath()
+{
+    DirList->scrollTo(m_folders->index(m_dirPath));
+}
+
+void frmOptions::showEvent(QShowEvent *event)
+{
+    FixedDialog::showEvent(event);
+    // Scrolled before the list had its size, the folder may stand outside it.
+    showDirListPath();
 }
 
 void frmOptions::onOK()

@@ -36,10 +36,16 @@ public:
     QString dirListPath() const { return m_dirPath; }
     void setDirListPath(const QString &path);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void onOK();
+    // Scrolls the folder list to its path.
+    void showDirListPath();
 
     Program &m_program;
     QFileSystemModel *m_folders = nullptr;
     QString m_dirPath;
+    bool m_scrollPending = false; // the list is about to be scrolled to its path
 };

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/CommonDialog.h"
 
-#include "platform/Folders.h"
-
 #include <QStringList>
 
 QString CommonDialog::filter()
@@ -39,13 +37,6 @@ QString SoundFileFilter()
         QStringLiteral("Wave Sound (*.wav)|*.wav|MIDI Sequence (*.mid; *.midi; *.rmi)|*.mid;*.midi;*.rmi|"
                        "AIFF Sound (*.aif; *.aiff; *.aifc)|*.aif;*.aiff;*.aifc|AU Sound (*.au; *.snd)|*.au;*.snd|"
                        "MP3 Sound (*.mp3)|*.mp3|Ogg Sound (*.ogg; *.oga)|*.ogg;*.oga|All Files|*"));
-}
-
-QString BrowseFileName(Prompter &prompter, const FileDialogRequest &request, QString &lastChosenPath)
-{
-    if (const auto chosen = prompter.openFile(request))
-        lastChosenPath = *chosen;
-    return Folders::fileNameOf(lastChosenPath);
 }
 
 QString FileDialogFilter(const QString &barFilter)

@@ -4,11 +4,13 @@
 #include "support/ProgramFixture.h"
 
 #include "documents/DocumentCommands.h"
+#include "editor/TextBox.h"
 
 #include <QAction>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolTip>
 
@@ -136,4 +138,65 @@ TEST_F(Actions, ButtonsFromSaveOnFollowTheOpenDocuments)
     EXPECT_EQ(enabled(), off);
     EXPECT_TRUE(mdi->toolbarButton(1)->isEnabled());
     EXPECT_TRUE(mdi->toolbarButton(2)->isEnabled());
+}
+
+// The keys of Redo, Save As, Close and Exit reach their commands from the text box, which has its
+// own bindings for some of them (Redo's two keys), and past the editor window's frame, whose menu
+// has Close's keys; Exit's key works with no document open too.
+TEST_F(Actions, KeysReachTheirCommandsFromTheTextBox)
+{
+    NewDocument(*program);
+    frmNotePad *editor = active();
+    ASSERT_NE(editor, nullptr);
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    TextBox *box = editor->Text1;
+    box->setFocus();
+    QMap<QString, int> triggered;
+    for (const char *name : {"mnuEditRedo", "mnuFileSaveAs", "mnuFileClose", "mnuFileExit"})
+        QObject::connect(editor->action(QLatin1String(name)), &QAction::triggered,
+                         [&triggered, name] { ++triggered[QLatin1String(name)]; });
+
+    box->replaceSelection(QStringLiteral("typed"));
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+    } redoKeys[] = {{Qt::ControlModifier, Qt::Key_Y}, {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z}};
+    for (const auto &k : redoKeys) {
+        editor->action(QStringLiteral("mnuEditUndo"))->trigger();
+        ASSERT_EQ(box->allText(), QString());
+        QTest::keyClick(box, k.key, k.modifiers);
+        EXPECT_EQ(box->allText(), QStringLiteral("typed"))
+            << QKeySequence(k.key | k.modifiers).toString().toStdString();
+    }
+    EXPECT_EQ(triggered[QStringLiteral("mnuEditRedo")], 2);
+
+    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); // Save As, cancelled
+    EXPECT_EQ(triggered[QStringLiteral("mnuFileSaveAs")], 1);
+    ASSERT_FALSE(prompts.asked.isEmpty());
+    EXPECT_EQ(prompts.asked.last().kind, Asked::Save);
+
+    prompts.answers = {Answer::No}; // do not save the changes
+    QTest::keyClick(box, Qt::Key_W, Qt::ControlModifier);
+    processEvents();
+    EXPECT_EQ(triggered[QStringLiteral("mnuFileClose")], 1);
+    EXPECT_TRUE(editors().isEmpty());
+    // Ctrl+F4 as well: the editor window's frame does not claim the key for itself.
+    NewDocument(*program);
+    processEvents();
+    ASSERT_EQ(editors().size(), 1);
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    active()->Text1->setFocus();
+    QTest::keyClick(active()->Text1, Qt::Key_F4, Qt::ControlModifier);
+    processEvents();
+    EXPECT_EQ(triggered[QStringLiteral("mnuFileClose")], 2);
+    EXPECT_TRUE(editors().isEmpty());
+
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    QTest::keyClick(&mainWindow(), Qt::Key_Q, Qt::ControlModifier);
+    processEvents();
+    EXPECT_EQ(triggered[QStringLiteral("mnuFileExit")], 1);
+    EXPECT_FALSE(mainWindow().isVisible());
 }

@@ -62,17 +62,24 @@ protected:
 TEST_F(MainWindow, MenuCaptionsAndShortcuts)
 {
     EXPECT_EQ(menuBar(), QStringList({
-                             "&File: &New...|Ctrl+N, &Open...|Ctrl+O, -, &About Tagsmith...|, -, E&xit|",
+                             "&File: &New...|Ctrl+N, &Open...|Ctrl+O, -, &About Tagsmith...|, -, E&xit|Ctrl+Q",
                              "&Tools: &Options...|",
                          }));
     open("a.html");
     const QStringList editor = menuBar();
     ASSERT_EQ(editor.size(), 6);
     EXPECT_EQ(editor[0], QStringLiteral("&File: &New...|Ctrl+N, &Open...|Ctrl+O, &Close|Ctrl+F4, &Save|Ctrl+S, "
-                                        "Save &As...|, -, &About Tagsmith...|, -, E&xit|, -, &1 ") +
+                                        "Save &As...|Ctrl+Shift+S, -, &About Tagsmith...|, -, E&xit|Ctrl+Q, -, &1 ") +
                              dir.filePath(QStringLiteral("a.html")) + QLatin1Char('|'));
-    EXPECT_EQ(editor[1], QStringLiteral("&Edit: Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V, -, &Undo|Ctrl+Z, -, "
-                                        "&Find...|Ctrl+F, Find &Next|F3, &Replace...|Ctrl+R, -, Select &All|Ctrl+A"));
+    EXPECT_EQ(editor[1], QStringLiteral("&Edit: Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V, -, &Undo|Ctrl+Z, "
+                                        "&Redo|Ctrl+Y, -, &Find...|Ctrl+F, Find &Next|F3, &Replace...|Ctrl+R, "
+                                        "&Go To Line...|, -, Select &All|Ctrl+A"));
+    // Second keys: Close also on Ctrl+W, Redo also on Ctrl+Shift+Z.
+    EXPECT_EQ(active()->action(QStringLiteral("mnuFileClose"))->shortcuts(),
+              QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+F4")), QKeySequence(QStringLiteral("Ctrl+W"))}));
+    EXPECT_EQ(
+        active()->action(QStringLiteral("mnuEditRedo"))->shortcuts(),
+        QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
     EXPECT_EQ(editor[2], QStringLiteral("&HTML: &Hyperlink|Ctrl+H, &Image|Ctrl+I, &Table...|, &Sound...|, &Color...|, "
                                         "S&erver-Side Include|, &Java Applet...|"));
     EXPECT_TRUE(editor[3].startsWith(QLatin1String("&JSP: "))) << editor[3].toStdString();
@@ -174,4 +181,38 @@ TEST_F(MainWindow, HandedOverFileOpensAsItIsWritten)
     ASSERT_TRUE(Within(5000, [&] { return active() && active()->caption() == path; })) << "the file was not taken";
     EXPECT_TRUE(Within(5000, [&] { return store->LoadSetting(Key::AppInstance, Key::FileToOpen).isEmpty(); }));
     EXPECT_EQ(editors().size(), 1);
+}
+
+// A second start brings a minimised main window back as it was: maximised stays maximised, and a
+// window of normal size keeps its size; a flash request and a handed-over file alike.
+TEST_F(MainWindow, SecondStartRestoresAMinimisedWindowToItsFormerState)
+{
+    frmMDI &mdi = mainWindow();
+    const QString file = writeFile(QStringLiteral("handed.html"), "handed\r\n");
+    const struct {
+        const char *name;
+        bool maximised;
+        QString key;
+        QString value;
+    } cases[] = {
+        {"MaximisedFlash", true, Key::FlashWindow, BoolText(true)},
+        {"MaximisedFile", true, Key::FileToOpen, file},
+        {"NormalFlash", false, Key::FlashWindow, BoolText(true)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.maximised)
+            mdi.showMaximized();
+        else
+            mdi.showNormal();
+        processEvents();
+        mdi.showMinimized();
+        processEvents();
+        ASSERT_TRUE(mdi.isMinimized());
+        SettingsStore(store->path()).StoreSetting(Key::AppInstance, c.key, c.value); // as a second start does
+        EXPECT_TRUE(Within(5000, [&] { return !mdi.isMinimized(); })) << "not brought back";
+        EXPECT_EQ(mdi.isMaximized(), c.maximised);
+        EXPECT_TRUE(Within(10000, [&] { return store->LoadSetting(Key::AppInstance, c.key) != c.value; }))
+            << "the request stayed";
+    }
 }

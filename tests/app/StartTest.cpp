@@ -76,8 +76,11 @@ TEST_F(Start, AboutBoxShowsTheVersionAndTheMainWindowsIcon)
     EXPECT_EQ(about->text(), QStringLiteral("&About Tagsmith..."));
     QString title, product, version;
     bool sameIcon = false, modal = false;
+    QList<Qt::TextFormat> formats;
     WhenShown(QStringLiteral("frmAbout"), [&](QWidget *w) {
         modal = QApplication::activeModalWidget() == w;
+        for (const QLabel *label : w->findChildren<QLabel *>())
+            formats.append(label->textFormat());
         title = w->windowTitle();
         product = w->findChild<QLabel *>(QStringLiteral("lblProduct"))->text();
         version = w->findChild<QLabel *>(QStringLiteral("lblVersion"))->text();
@@ -91,6 +94,7 @@ TEST_F(Start, AboutBoxShowsTheVersionAndTheMainWindowsIcon)
     EXPECT_EQ(version, QStringLiteral("Version ") + VersionText());
     EXPECT_EQ(VersionText(), QStringLiteral("1.74"));
     EXPECT_TRUE(sameIcon);
+    EXPECT_EQ(formats, QList<Qt::TextFormat>(3, Qt::PlainText)); // its labels never read as markup
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->objectName() == QLatin1String("frmAbout") && w->isVisible()) << "OK did not close it";
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -42,6 +43,7 @@ class TableMarkupTest : public ::testing::TestWithParam<TableCase>
 TEST_P(TableMarkupTest, BuildsTheTable)
 {
     EXPECT_EQ(TableMarkup(GetParam().values, GetParam().tagCase), GetParam().expected);
+    EXPECT_EQ(TableMarkupLength(GetParam().values, GetParam().tagCase), GetParam().expected.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,5 +95,39 @@ TEST(TableMarkup, LargestTableHasEveryCell)
     EXPECT_EQ(text.count(QStringLiteral("<tr>\r\n")), 999);
     EXPECT_EQ(text.size(), 20 + 999 * (6 + 7 + 999 * 12) + 10);
     EXPECT_TRUE(text.endsWith(QStringLiteral("</tr>\r\n</table>\r\n")));
+    EXPECT_EQ(TableMarkupLength(v, TagCase::Lower), text.size());
+    EXPECT_LE(TableMarkupLength(v, TagCase::Lower), MaxTableMarkupLength);
+}
+
+// The length is known before anything is built, so a table that would ask for gigabytes is
+// refused before it is; it counts past what 32 bits hold and saturates where 64 bits end.
+TEST(TableMarkup, LengthOfTablesTooLargeToBuild)
+{
+    const qint64 most = std::numeric_limits<qint64>::max();
+    const struct {
+        const char *name;
+        int rows, columns, contents;
+        qint64 expected;
+    } cases[] = {
+        {"LargestWithTenCharacters", 999, 999, 10, 20 + 999 * (13 + 999 * qint64(22)) + 10},
+        {"LargestWithLongestContents", 999, 999, 32767, 20 + 999 * (13 + 999 * qint64(12 + 32767)) + 10},
+        {"BeyondSixtyFourBits", std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 1000, most},
+        {"NegativeCountsAsNone", -5, 999, 1000, 30},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TableValues v;
+        v.rows = c.rows;
+        v.columns = c.columns;
+        v.contents = QString(c.contents, QLatin1Char('x'));
+        EXPECT_EQ(TableMarkupLength(v, TagCase::Lower), c.expected);
+    }
+    TableValues justOver;
+    justOver.rows = 999;
+    justOver.columns = 999;
+    justOver.contents = QString(56, QLatin1Char('x')); // 20 + 999 * (13 + 999 * 68) + 10 characters
+    EXPECT_GT(TableMarkupLength(justOver, TagCase::Lower), MaxTableMarkupLength);
+    justOver.contents.chop(1);
+    EXPECT_LE(TableMarkupLength(justOver, TagCase::Lower), MaxTableMarkupLength);
 }
 } // namespace

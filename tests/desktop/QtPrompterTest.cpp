@@ -103,6 +103,26 @@ TEST(QtPrompter, BoxDoesNotStandOverAWindowThatHasClosed)
     EXPECT_EQ(answer, Answer::Yes);
 }
 
+// A message quotes the user's text as it is: a tag in it is shown, not read as a paragraph break.
+TEST(QtPrompter, MessagesArePlainText)
+{
+    const QString text = QStringLiteral("Cannot find \"<p>\"\r\n<b>line</b> & more");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, qApp, [&] {
+        QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }, 5000);
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            format = box->textFormat();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    QtPrompter prompter;
+    EXPECT_EQ(prompter.message(text, Buttons::OK, Icon::Exclamation), Answer::OK);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, QStringLiteral("Cannot find \"<p>\"\n<b>line</b> & more"));
+}
+
 // The Open dialog takes a name that is not there: the program then says it cannot open the file.
 TEST(QtPrompter, OpenDialogTakesAFileThatIsNotThere)
 {

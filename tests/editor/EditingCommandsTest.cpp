@@ -68,7 +68,8 @@ protected:
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(box, &release);
     }
-    bool undoEnabledAsMenuOpens()
+    bool undoEnabledAsMenuOpens() { return enabledAsMenuOpens("mnuEditUndo"); }
+    bool enabledAsMenuOpens(const char *item)
     {
         QMenu *edit = nullptr;
         for (QMenu *m : editor->menus())
@@ -76,8 +77,9 @@ protected:
                 edit = m;
         EXPECT_NE(edit, nullptr);
         Q_EMIT edit->aboutToShow();
-        const bool enabled = editor->action(QStringLiteral("mnuEditUndo"))->isEnabled();
+        const bool enabled = editor->action(QLatin1String(item))->isEnabled();
         Q_EMIT edit->aboutToHide();
+        EXPECT_TRUE(editor->action(QLatin1String(item))->isEnabled()) << "its key must still reach it";
         return enabled;
     }
 
@@ -201,6 +203,60 @@ TEST_F(EditingCommands, GoToReachesTheLastLineOfTheLargestDocument)
     doubleClickPanel(1);
     EXPECT_EQ(box->selStart(), text.size() - 3);
     EXPECT_EQ(lineText(), QStringLiteral("Line %1").arg(lines));
+}
+
+// The Edit menu's Go To Line asks as the line panel's double-click does.
+TEST_F(EditingCommands, GoToLineFromTheEditMenu)
+{
+    setText("a\r\nb\r\nc", 0, 0);
+    prompts.inputs.append(QStringLiteral("3"));
+    QAction *goTo = editor->action(QStringLiteral("mnuEditGoTo"));
+    ASSERT_NE(goTo, nullptr);
+    EXPECT_EQ(goTo->text(), QStringLiteral("&Go To Line..."));
+    EXPECT_TRUE(goTo->shortcut().isEmpty());
+    goTo->trigger();
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].text, "Go to Line #:");
+    EXPECT_EQ(prompts.asked[0].title, "Go To...");
+    EXPECT_EQ(box->selStart(), 6);
+    EXPECT_EQ(lineText(), QStringLiteral("Line 3"));
+}
+
+// The column panel beside the line panel counts characters from 1: a tab and an "é" are one each.
+TEST_F(EditingCommands, ColumnPanelCountsCharactersFromOne)
+{
+    setText("ab\r\nx\xc3\xa9\tz\r\n", 0, 0);
+    EXPECT_EQ(editor->StatusBar->columnText(), QStringLiteral("Col 1"));
+    pressKey(Qt::Key_Right); // the panels follow the caret once the user acted
+    settle();
+    EXPECT_EQ(editor->StatusBar->columnText(), QStringLiteral("Col 2"));
+    const struct {
+        int caret;
+        const char *line, *column;
+    } rows[] = {{0, "Line 1", "Col 1"}, {2, "Line 1", "Col 3"}, {4, "Line 2", "Col 1"}, {6, "Line 2", "Col 3"},
+                {7, "Line 2", "Col 4"}, {8, "Line 2", "Col 5"}, {10, "Line 3", "Col 1"}};
+    for (const auto &row : rows) {
+        box->setSelStart(row.caret);
+        settle();
+        EXPECT_EQ(lineText(), QLatin1String(row.line)) << row.caret;
+        EXPECT_EQ(editor->StatusBar->columnText(), QLatin1String(row.column)) << row.caret;
+    }
+}
+
+// Redo beside Undo, enabled as the Edit menu opens only when there is something to redo.
+TEST_F(EditingCommands, RedoTakesBackAnUndo)
+{
+    setText("", 0, 0);
+    box->emptyUndoBuffer();
+    EXPECT_FALSE(enabledAsMenuOpens("mnuEditRedo"));
+    box->replaceSelection(QStringLiteral("typed"));
+    EXPECT_FALSE(enabledAsMenuOpens("mnuEditRedo"));
+    editor->action(QStringLiteral("mnuEditUndo"))->trigger();
+    EXPECT_EQ(box->allText(), QString());
+    EXPECT_TRUE(enabledAsMenuOpens("mnuEditRedo"));
+    editor->action(QStringLiteral("mnuEditRedo"))->trigger();
+    EXPECT_EQ(box->allText(), QStringLiteral("typed"));
+    EXPECT_FALSE(enabledAsMenuOpens("mnuEditRedo"));
 }
 
 // The panel stays "Line 1" until the user presses a key or clicks; from then on it follows every

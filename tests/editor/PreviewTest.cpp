@@ -42,6 +42,16 @@ protected:
         NewDocument(*program);
         return active();
     }
+    // Opens a saved page of this name and text, without a preview of its own.
+    bool openSavedPage(const QString &name, const QByteArray &text)
+    {
+        store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0"));
+        const QString path = dir.filePath(name);
+        if (!WriteAll(path, text))
+            return false;
+        OpenDocument(*program, path);
+        return active() && active()->caption() == path;
+    }
     // A fresh editor window as File New makes it, before any event has been handled.
     frmNotePad *freshWindow()
     {
@@ -214,15 +224,30 @@ TEST_F(Preview, PageShowsTheCharactersOfTheTextBox)
     }
 }
 
+// A page without a title is named by its file's name, not by the address the engine shows it at.
+TEST_F(Preview, ViewPageOfAPageWithoutATitleIsCaptionedWithTheFileName)
+{
+    ASSERT_TRUE(openSavedPage(QStringLiteral("my page #1.html"), "<html><body>no title here</body></html>\r\n"));
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<frmBrowser *>(program->viewPageWindow.data());
+        if (!window)
+            return;
+        waitFor([&] { return window->windowTitle() != QLatin1String("Loading..."); });
+        caption = window->windowTitle();
+        window->close();
+    });
+    ViewPage(*program);
+    EXPECT_EQ(caption, QStringLiteral("my page #1.html"));
+}
+
 // An unchanged document's page opens at once, at the file's own address, in a modal window whose
 // caption reads "Loading..." until the page has loaded and then the page's title.
 TEST_F(Preview, ViewPageOfAnUnchangedDocumentOpensAtOnceAtTheFilesAddress)
 {
-    store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("0"));
     const QString path = dir.filePath(QStringLiteral("my page.html"));
-    ASSERT_TRUE(WriteAll(path, "<html><head><title>The Title</title></head><body>x</body></html>\r\n"));
-    OpenDocument(*program, path);
-    ASSERT_NE(active(), nullptr);
+    ASSERT_TRUE(openSavedPage(QStringLiteral("my page.html"),
+                              "<html><head><title>The Title</title></head><body>x</body></html>\r\n"));
     QString firstCaption, lastCaption;
     QUrl address;
     bool modal = false, openFlag = false;

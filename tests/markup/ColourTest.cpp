@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
 
 namespace
 {
@@ -184,6 +186,39 @@ TEST_F(ColourPickerTest, InsertColorPutsSixDigitsAtTheCaret)
     }
 }
 
+// Where CSS reads the colour, it goes in with "#": the page's text before the caret and a style
+// sheet's name decide. "^" is the caret; the caption is the document's.
+TEST_F(ColourPickerTest, InsertColorWritesCssColoursWithAHash)
+{
+    const struct {
+        const char *caption;
+        const char *picture;
+        const char *expected;
+    } cases[] = {
+        {"/site/a.html", "<font color=\"^\">", "<font color=\"C0C0C0\">"},
+        {"/site/a.html", "<p style=\"color: ^\">", "<p style=\"color: #C0C0C0\">"},
+        {"/site/a.html", "<style>\r\np { color: ^ }", "<style>\r\np { color: #C0C0C0 }"},
+        {"/site/a.html", "<style>p { color: #^ }", "<style>p { color: #C0C0C0 }"},
+        {"/site/Site.CSS", "p { color: ^ }", "p { color: #C0C0C0 }"},
+        {"Untitled:1", "<p>é ^", "<p>é C0C0C0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.picture);
+        frmNotePad *editor = openEditor(QLatin1String(c.caption));
+        const QString picture = QString::fromUtf8(c.picture);
+        editor->Text1->setAllBytes(QString(picture).remove(QLatin1Char('^')).toUtf8());
+        editor->Text1->setSelStart(int(picture.indexOf(QLatin1Char('^'))));
+        WhenShown("frmColor", [](QWidget *w) {
+            QLineEdit *hex = Child<QLineEdit>(w, "txtHex");
+            hex->clear();
+            Keys::Type(hex, QStringLiteral("c0c0c0"));
+            Child<QPushButton>(w, "cmdOK")->click();
+        });
+        editor->action(QStringLiteral("mnuInsertColor"))->trigger();
+        EXPECT_EQ(editor->Text1->allText(), QString::fromUtf8(c.expected));
+    }
+}
+
 TEST_F(MarkupFixture, ColourListContributions)
 {
     const struct {
@@ -224,6 +259,49 @@ TEST_F(MarkupFixture, ColourListContributions)
         if (!c.accepted.isEmpty()) {
             EXPECT_EQ(list.currentText(), c.accepted.toUpper()) << c.name;
         }
+    }
+}
+} // namespace
+
+namespace
+{
+// A wheel turn or an arrow key that lands on "Custom" passes over it: only a click opens the
+// picker, which the Table and New Page lists both use.
+TEST_F(MarkupFixture, ColourListStepsOverCustomWithoutOpeningThePicker)
+{
+    const struct {
+        const char *name;
+        std::function<void(ColourList &)> step;
+    } cases[] = {
+        {"WheelDown",
+         [](ColourList &list) {
+             QWheelEvent wheel(QPointF(5, 5), list.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QCoreApplication::sendEvent(&list, &wheel);
+         }},
+        {"ArrowDown", [](ColourList &list) { Keys::Click(&list, Qt::Key_Down); }},
+    };
+    QWidget parent;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ColourList list(*program, 0, QStringLiteral("(Default)"), QStringLiteral(" BGCOLOR=\""), &parent);
+        list.setCurrentIndex(16);
+        bool pickerShown = false;
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&pickerShown] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal->objectName() == QLatin1String("frmColor")) {
+                pickerShown = true;
+                modal->close();
+            }
+        });
+        closer.start();
+        c.step(list);
+        EXPECT_EQ(list.currentIndex(), 17);
+        EXPECT_EQ(list.currentText(), QStringLiteral("Custom"));
+        processEvents();
+        EXPECT_FALSE(pickerShown);
     }
 }
 } // namespace

@@ -116,7 +116,7 @@ TEST_F(WizardDialogs, ForeverDisablesTheLoopBoxAndKeepsItsCount)
     EXPECT_EQ(boxPicture(), QStringLiteral("<embed src=\"a.wav\" loop=\"0\" autostart=\"false\">^"));
 }
 
-TEST_F(WizardDialogs, SoundBrowsePutsOnlyTheFileNameAndCancelKeepsTheLastChoice)
+TEST_F(WizardDialogs, SoundBrowsePutsTheAddressFromThePageAndCancelKeepsTheLastChoice)
 {
     auto fresh = open<frmSound>();
     QLineEdit *src = Box(fresh.get(), "txtSRC");
@@ -128,11 +128,14 @@ TEST_F(WizardDialogs, SoundBrowsePutsOnlyTheFileNameAndCancelKeepsTheLastChoice)
     EXPECT_EQ(prompts.asked[0].folder, dir.path() + QLatin1Char('/'));
     EXPECT_EQ(prompts.asked[0].filter, SoundFileFilter());
 
-    prompts.files.append(dir.filePath(QStringLiteral("sounds/Ding.WAV")));
+    prompts.files.append(dir.filePath(QStringLiteral("media/chime.wav")));
     Click(fresh.get(), "cmdbrowse");
-    EXPECT_EQ(src->text(), QStringLiteral("Ding.WAV"));
+    EXPECT_EQ(src->text(), QStringLiteral("media/chime.wav"));
     src->setText(QStringLiteral("other"));
     Click(fresh.get(), "cmdbrowse"); // cancelled: the last file chosen comes back
+    EXPECT_EQ(src->text(), QStringLiteral("media/chime.wav"));
+    prompts.files.append(dir.filePath(QStringLiteral("Ding.WAV")));
+    Click(fresh.get(), "cmdbrowse"); // beside the page: its name alone
     EXPECT_EQ(src->text(), QStringLiteral("Ding.WAV"));
 }
 

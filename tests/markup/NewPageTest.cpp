@@ -78,10 +78,11 @@ TEST_F(NewPageDialogTest, ListsStartOnTheirDefaults)
 
 TEST_F(NewPageDialogTest, BrowseButtonsStartInTheDefaultDirectory)
 {
-    prompts.files.append(QStringLiteral("/music/tune.mid"));
+    // The new page is untitled: its addresses are relative to the default folder.
+    prompts.files.append(store->defaultDirectory() + QStringLiteral("/music/tune.mid"));
     control<QPushButton>("cmdbrowse2")->click();
     control<QPushButton>("cmdBrowse")->click(); // cancelled first: the box stays empty
-    EXPECT_EQ(control<QLineEdit>("txtbgsound")->text(), QStringLiteral("tune.mid"));
+    EXPECT_EQ(control<QLineEdit>("txtbgsound")->text(), QStringLiteral("music/tune.mid"));
     EXPECT_EQ(control<QLineEdit>("txtbgimage")->text(), QString());
     EXPECT_TRUE(control("chkloop")->isEnabled());
     ASSERT_EQ(prompts.asked.size(), 2);

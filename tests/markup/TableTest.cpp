@@ -90,6 +90,31 @@ TEST_F(TableDialogTest, DefaultsInsertTheDefaultTableAtTheCaret)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
+// 999 by 999 cells of long contents would ask for gigabytes: the dialog says so, inserts nothing
+// and stays open for a smaller table.
+TEST_F(TableDialogTest, TableTooLargeIsRefusedBeforeItIsBuilt)
+{
+    editor->Text1->setAllBytes("kept");
+    type("txtRows", QStringLiteral("999"));
+    type("txtColumns", QStringLiteral("999"));
+    box("txtContents")->setText(QString(56, QLatin1Char('x')));
+    button("cmdOK")->click();
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("The table is too large to insert."));
+    EXPECT_EQ(prompts.messages()[0].buttons, Buttons::OK);
+    EXPECT_EQ(prompts.messages()[0].icon, Icon::Exclamation);
+    EXPECT_EQ(inserted(), QStringLiteral("kept"));
+    EXPECT_TRUE(dialog->isVisible());
+
+    type("txtRows", QStringLiteral("1"));
+    type("txtColumns", QStringLiteral("1"));
+    box("txtContents")->setText(QStringLiteral("x"));
+    button("cmdOK")->click();
+    EXPECT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(inserted(), QStringLiteral("<table border=\"0\">\r\n<tr>\r\n\t<td>x</td>\r\n</tr>\r\n</table>\r\nkept"));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
 TEST_F(TableDialogTest, NumberBoxesAreReadAsTyped)
 {
     type("txtRows", QStringLiteral("1x"));
@@ -131,16 +156,30 @@ TEST_F(TableDialogTest, UpperCaseExampleWithNavyAndCustomColour)
                        "BGCOLOR=\"navy\"  BORDERCOLOR=\"ff8000\">\r\n<TR>\r\n\t<TD>x</TD>\r\n</TR>\r\n</TABLE>\r\n"));
 }
 
-TEST_F(TableDialogTest, BrowseStartsInTheDocumentFolderAndTakesTheFileName)
+TEST_F(TableDialogTest, BrowseStartsInTheDocumentFolderAndTakesTheAddressFromThere)
 {
-    prompts.files.append(QStringLiteral("/home/u/site/img/bg.gif"));
+    prompts.files.append(QStringLiteral("/home/u/site/img/bg #1.gif"));
+    button("cmdBrowse")->click();
+    EXPECT_EQ(box("txtbgimage")->text(), QStringLiteral("img/bg%20%231.gif"));
+    button("cmdBrowse")->click(); // cancelled: the last file chosen comes back
+    EXPECT_EQ(box("txtbgimage")->text(), QStringLiteral("img/bg%20%231.gif"));
+    prompts.files.append(QStringLiteral("/home/u/site/bg.gif"));
     button("cmdBrowse")->click();
     EXPECT_EQ(box("txtbgimage")->text(), QStringLiteral("bg.gif"));
-    button("cmdBrowse")->click(); // cancelled: the last file chosen comes back
-    EXPECT_EQ(box("txtbgimage")->text(), QStringLiteral("bg.gif"));
-    ASSERT_EQ(prompts.asked.size(), 2);
+    ASSERT_EQ(prompts.asked.size(), 3);
     EXPECT_EQ(prompts.asked[0].folder, QStringLiteral("/home/u/site/"));
     EXPECT_EQ(prompts.asked[0].filter, ImageFileFilter());
+}
+
+// An untitled page's addresses resolve against the default folder, as its preview resolves them.
+TEST_F(MarkupFixture, TableBrowseOfAnUntitledPageIsRelativeToTheDefaultFolder)
+{
+    openEditor(QStringLiteral("Untitled:1"));
+    const QString folder = store->defaultDirectory();
+    frmTable dialog(*program, &mainWindow());
+    prompts.files.append(folder + QStringLiteral("/pictures/bg.gif"));
+    Child<QPushButton>(&dialog, "cmdBrowse")->click();
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "txtbgimage")->text(), QStringLiteral("pictures/bg.gif"));
 }
 
 TEST_F(TableDialogTest, CancelAndEscapeInsertNothing)

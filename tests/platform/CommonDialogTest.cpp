@@ -1,26 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The wizards' Browse buttons and the filter texts of the file dialogs.
-#include "support/ScriptedPrompter.h"
-
+// The filter texts of the file dialogs.
 #include "platform/CommonDialog.h"
 
 #include <gtest/gtest.h>
-
-TEST(BrowseFileName, GivesOnlyTheFileNameAndCancelRestoresTheLastChoice)
-{
-    const FileDialogRequest request{QStringLiteral("Open"), QStringLiteral("x (*.gif)"), QStringLiteral("/srv/"), {}};
-    ScriptedPrompter prompts;
-    QString last;
-    // Cancel as the first action gives the empty text.
-    EXPECT_EQ(BrowseFileName(prompts, request, last), QString());
-    prompts.files.append(QStringLiteral("/home/u/pics/bg.gif"));
-    EXPECT_EQ(BrowseFileName(prompts, request, last), QStringLiteral("bg.gif"));
-    EXPECT_EQ(BrowseFileName(prompts, request, last), QStringLiteral("bg.gif")); // cancelled
-    prompts.files.append(QStringLiteral("plain.jpg"));
-    EXPECT_EQ(BrowseFileName(prompts, request, last), QStringLiteral("plain.jpg"));
-    ASSERT_EQ(prompts.asked.size(), 4);
-    EXPECT_EQ(prompts.asked[0].folder, QStringLiteral("/srv/"));
-}
 
 TEST(FileDialogFilter, TurnsBarListsIntoDialogFilters)
 {
