@@ -10,6 +10,7 @@ packages=(
   fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick openbox
   dpkg-dev file clang-format shared-mime-info
+  apache2-bin
 )
 missing=()
 for p in "${packages[@]}"; do
