@@ -9,10 +9,25 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <array>
+#include <string_view>
+
 namespace
 {
 const QByteArray MarkerStart = ServerPageMarkerStart;
 const QByteArray MarkerEnd = ServerPageMarkerEnd;
+
+// The bytes that may change anything, in text (and raw text) and inside a tag; the scan passes over
+// all others at once.
+constexpr std::array<bool, 256> Stops(const char *bytes)
+{
+    std::array<bool, 256> stops{};
+    for (const char *b = bytes; *b; ++b)
+        stops[static_cast<unsigned char>(*b)] = true;
+    return stops;
+}
+constexpr std::array<bool, 256> TextStops = Stops("<$#\\");
+constexpr std::array<bool, 256> TagStops = Stops("<$#\\\"'>");
 
 // The elements whose text a marker would break.
 const char *const RawElements[] = {"script", "style", "title"};
@@ -29,6 +44,9 @@ char At(const QByteArray &s, qsizetype i)
 
 bool StartsWithNoCase(const QByteArray &s, qsizetype at, const char *word)
 {
+    // The first letter alone rules out nearly every tag, cheaper than the whole comparison.
+    if (at >= s.size() || (s[at] | 0x20) != (word[0] | 0x20))
+        return false;
     const qsizetype n = qsizetype(std::strlen(word));
     return at + n <= s.size() && qstrnicmp(s.constData() + at, word, n) == 0;
 }
@@ -185,6 +203,11 @@ struct JspScan {
         const QByteArray &s = source.text;
         const qsizetype n = s.size();
         for (qsizetype i = 0; i < n;) {
+            const std::array<bool, 256> &stops = mode == Mode::Tag ? TagStops : TextStops;
+            while (i < n && !stops[static_cast<unsigned char>(s[i])])
+                ++i;
+            if (i >= n)
+                break;
             const char c = s[i];
             const char next = i + 1 < n ? s[i + 1] : '\0';
             if (c == '<' && next == '%') {
@@ -219,10 +242,20 @@ void ProcessJsp(ServerPageRun &run, const ServerSource &source, bool asp)
 QStringList JspRootPaths(const QByteArray &text)
 {
     QStringList paths;
-    static const QRegularExpression re(QStringLiteral("(?:<%@\\s*include[^%]*?\\bfile|<jsp:include[^>]*?\\bpage)"
-                                                      "\\s*=\\s*[\"'](/[^\"'?]*)"));
-    QRegularExpressionMatchIterator it = re.globalMatch(QString::fromLatin1(text));
-    while (it.hasNext())
-        paths << it.next().captured(1);
+    const struct {
+        const char *start;
+        const char *attribute;
+    } includes[] = {{"<%@", "file"}, {"<jsp:include", "page"}};
+    for (const auto &kind : includes) {
+        const QByteArrayView start(kind.start);
+        for (qsizetype at = text.indexOf(start); at >= 0; at = text.indexOf(start, at + 1)) {
+            const QByteArray tag = text.mid(at, TagEnd(text, at) - at);
+            if (kind.attribute == std::string_view("file") && !tag.mid(3).trimmed().startsWith("include"))
+                continue;
+            const std::optional<QByteArray> value = Attribute(tag, kind.attribute);
+            if (value && value->startsWith('/'))
+                paths << QString::fromUtf8(value->left(value->indexOf('?') < 0 ? value->size() : value->indexOf('?')));
+        }
+    }
     return paths;
 }

@@ -93,6 +93,9 @@ ServerPageOutput ProcessServerPage(const ServerPageInput &input)
                                                           ssi ? SsiRootPaths(input.text) : JspRootPaths(input.text));
     ServerPageRun run(input, root);
     run.webAppRoot = root;
+    // Room for the page and a little more at once: growing a 10 MB output step by step costs more
+    // than processing it.
+    run.out.html.reserve(input.text.size() + input.text.size() / 8 + 4096);
     const QString path = input.documentPath.isEmpty() ? QString() : QDir::cleanPath(input.documentPath);
     const QString real = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
     const ServerSource top{path, real.isEmpty() ? path : real, folder, input.text, input.documentPath};

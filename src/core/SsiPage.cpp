@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace
 {
 bool IsSpace(char c)
@@ -16,6 +18,17 @@ bool IsSpace(char c)
 }
 
 const QByteArray StartSequence = QByteArrayLiteral("<!--#");
+
+// The next "<!--#" at or after from, -1 when there is none. The C library's search is several times
+// quicker than QByteArray::indexOf over a large page.
+qsizetype FindStart(const QByteArray &s, qsizetype from)
+{
+    if (from >= s.size())
+        return -1;
+    const void *hit = ::memmem(s.constData() + from, size_t(s.size() - from), StartSequence.constData(),
+                               size_t(StartSequence.size()));
+    return hit ? static_cast<const char *>(hit) - s.constData() : -1;
+}
 
 struct Arg {
     std::optional<QByteArray> name; // none when the value came without one
@@ -415,7 +428,7 @@ void ProcessSsi(ServerPageRun &run, const ServerSource &source)
     const QByteArray &text = source.text;
     qsizetype pos = 0;
     while (true) {
-        const qsizetype start = text.indexOf(StartSequence, pos);
+        const qsizetype start = FindStart(text, pos);
         if (file.printing)
             run.out.copy(text, pos, (start < 0 ? text.size() : start) - pos, source.label);
         if (start < 0)
@@ -437,7 +450,7 @@ QStringList SsiRootPaths(const QByteArray &text)
 {
     QStringList paths;
     for (qsizetype pos = 0;;) {
-        const qsizetype start = text.indexOf(StartSequence, pos);
+        const qsizetype start = FindStart(text, pos);
         if (start < 0)
             break;
         const Directive d = ParseDirective(text, start);
