@@ -61,6 +61,10 @@ struct ServerPageOutput {
 // Processes the page by its kind; a page of kind None comes back as it is. Never runs anything,
 // never reads outside the site root, a hidden folder, a file that is not a regular file of a page
 // type, more than 2 MB a file or 20 MB a page: such an include gives the error text instead.
+// Pipes and devices are refused from their file information, never opened. Reentrant: each call
+// has its own state, so calls may run on several threads at once. Takes time in proportion to the
+// page and what it includes (16 levels of includes at most, 8191 bytes a value, 4096 tokens an
+// expression).
 ServerPageOutput ProcessServerPage(const ServerPageInput &input);
 
 // What a JSP or ASP expression in text content becomes: this, the expression escaped, then

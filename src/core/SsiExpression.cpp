@@ -494,7 +494,7 @@ std::optional<QByteArray> DecodeOne(const QByteArray &value, const QByteArray &d
 std::optional<QByteArray> ApplyEach(QByteArray value, const QByteArray &list,
                                     std::optional<QByteArray> (*one)(const QByteArray &, const QByteArray &))
 {
-    static const QRegularExpression separators(QStringLiteral("[, \\t]+"));
+    const QRegularExpression separators(QStringLiteral("[, \\t]+"));
     for (const QString &way : QString::fromLatin1(list).split(separators, Qt::SkipEmptyParts)) {
         const std::optional<QByteArray> next = one(value, way.toLatin1().toLower());
         if (!next)
