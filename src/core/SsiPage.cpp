@@ -263,8 +263,9 @@ void SsiFile::include(const Directive &d)
             error();
             return;
         }
-        // After a failure only "onerror" is tried; after a success "onerror" is passed over.
-        if ((tag == "onerror") != failed)
+        // As Apache 2.4: "file" is always tried, "virtual" only while nothing has failed, "onerror"
+        // only after a failure; the last one tried decides whether the error text follows.
+        if ((tag == "virtual" && failed) || (tag == "onerror" && !failed))
             continue;
         const auto found = target(tag == "file" ? tag : QByteArray("virtual"), substitute(raw));
         const ServerPageKind kind =

@@ -115,6 +115,10 @@ const char *const Pages[] = {
     "<!--#include virtual=\"/inc/raw.html\" -->",
     "<!--#include file=\"part.txt\" virtual=\"/inc/leaf.txt\" -->",
     "<!--#include virtual=\"/nope.html\" onerror=\"/part.txt\" -->",
+    "<!--#include virtual=\"/nope.html\" file=\"part.txt\" -->|<!--#include virtual=\"/nope\" virtual=\"/part.txt\" "
+    "-->",
+    "<!--#include file=\"nope\" onerror=\"/part.txt\" -->|<!--#include virtual=\"/part.txt\" onerror=\"/part.txt\" -->",
+    "<!--#include virtual=\"/part.txt\" file=\"nope\" -->",
     "<!--#set var=\"outer\" value=\"out\" --><!--#include virtual=\"/inc/vars.shtml\" -->/<!--#echo var=\"inner\" -->",
     "<p>Grüße: <!--#include virtual=\"/inc/utf8.html\" --></p>",
     "<!--#echo var=\"nothing\" -->",
