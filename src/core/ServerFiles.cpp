@@ -124,7 +124,10 @@ std::optional<ServerFileInfo> ServerFiles::look(const QString &path, const QStri
     if (!Inside(clean, QDir::cleanPath(boundary)) || !Inside(clean, siteRoot) || HiddenBelow(clean, siteRoot))
         return std::nullopt;
     const QString real = QFileInfo(clean).canonicalFilePath();
-    if (real.isEmpty() || !Inside(real, Canonical(boundary)) || !Inside(real, canonicalRoot) ||
+    auto boundaryReal = realFolders.constFind(boundary);
+    if (boundaryReal == realFolders.constEnd())
+        boundaryReal = realFolders.insert(boundary, Canonical(boundary));
+    if (real.isEmpty() || !Inside(real, *boundaryReal) || !Inside(real, canonicalRoot) ||
         HiddenBelow(real, canonicalRoot))
         return std::nullopt;
     // The real path has no links left, so this is the file itself; nothing is opened yet.

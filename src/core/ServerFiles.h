@@ -49,6 +49,7 @@ private:
     const ServerPageInput &input;
     QString siteRoot;
     QString canonicalRoot;
+    QHash<QString, QString> realFolders; // the real path of each folder an include stayed in
     qint64 budget = MaxPageBytes;
 };
 

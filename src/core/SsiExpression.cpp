@@ -236,14 +236,20 @@ struct Evaluator {
 
     bool matches(const QByteArray &subject, const QByteArray &pattern)
     {
-        const QRegularExpression re(QString::fromUtf8(pattern));
+        auto known = captures.compiled.constFind(pattern);
+        if (known == captures.compiled.constEnd()) {
+            if (captures.compiled.size() >= 256)
+                captures.compiled.clear();
+            known = captures.compiled.insert(pattern, QRegularExpression(QString::fromUtf8(pattern)));
+        }
+        const QRegularExpression re = *known;
         if (!re.isValid()) {
             error = true;
             return false;
         }
         const QString s = QString::fromUtf8(subject);
         const QRegularExpressionMatch m = re.match(s);
-        captures = SsiCaptures{};
+        captures.groups = {};
         captures.any = true;
         if (!m.hasMatch())
             return false;

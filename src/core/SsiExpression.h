@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
 
 #include <array>
 #include <functional>
@@ -14,10 +16,12 @@
 // A variable's value by name, nullopt when it is not set.
 using SsiLookup = std::function<std::optional<QByteArray>(const QByteArray &name)>;
 
-// The groups of the last regular expression matched, for $0 to $9.
+// The groups of the last regular expression matched, for $0 to $9, and the expressions compiled so
+// far, so that a page testing the same pattern a thousand times compiles it once.
 struct SsiCaptures {
     bool any = false; // a regular expression has been matched against
     std::array<std::optional<QByteArray>, 10> groups;
+    QHash<QByteArray, QRegularExpression> compiled;
 };
 
 // The longest value a substitution gives, as Apache's MAX_STRING_LEN less its terminator: a page
