@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The value rules of server-side includes as Apache's mod_include has them: variables substituted
-// into strings, the legacy expressions of `if` and `elif`, the encodings of `echo` and `set`, the
-// time and size formats. Plain functions on bytes; SsiPage runs the directives.
+// into strings and the legacy expressions of `if` and `elif`. Plain functions on bytes; the
+// encodings and formats are SsiEncoding's, and SsiPage runs the directives.
 #pragma once
+
+#include "core/SsiEncoding.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -35,19 +37,3 @@ QByteArray SsiSubstitute(const QByteArray &text, const SsiLookup &lookup);
 // A legacy expression's truth; nullopt when it is malformed (the directive then gives the error
 // text). A regular expression that matches leaves its groups in captures.
 std::optional<bool> SsiEvaluate(const QByteArray &expr, const SsiLookup &lookup, SsiCaptures &captures);
-
-// `encoding` and `decoding` values: a list of none, url, urlencoded, base64, entity (letter case
-// ignored; separated by commas or blanks), applied in turn; nullopt for any other.
-std::optional<QByteArray> SsiEncode(const QByteArray &value, const QByteArray &encodings);
-std::optional<QByteArray> SsiDecode(const QByteArray &value, const QByteArray &decodings);
-
-// < > & " as entities.
-QByteArray SsiEscapeHtml(const QByteArray &text);
-
-// The default `timefmt`.
-inline constexpr const char *SsiDefaultTimeFormat = "%A, %d-%b-%Y %H:%M:%S %Z";
-// A time by a strftime format, in local time or GMT (where %Z reads "GMT").
-QByteArray SsiFormatTime(const QDateTime &time, const QByteArray &format, bool gmt);
-// A size as `sizefmt` "abbrev" (four characters: "  5 ", "4.9K", " 12M") or "bytes" ("12,345").
-QByteArray SsiSizeAbbrev(qint64 size);
-QByteArray SsiSizeBytes(qint64 size);
