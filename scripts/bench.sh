@@ -10,6 +10,7 @@ QT_QPA_PLATFORM=offscreen "$build/bench/bench_table"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_preview"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_markup"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_start"
+"$build/bench/bench_serverpage"
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$here/scripts/bench-startup.sh" "$build"
 fi

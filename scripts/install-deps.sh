@@ -11,6 +11,7 @@ packages=(
   fonts-liberation
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox
   dpkg-dev file clang-format shared-mime-info
+  apache2-bin
 )
 [ "${1:-}" = format ] && packages=(clang-format git)
 missing=()

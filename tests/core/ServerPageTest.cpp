@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Server pages: SSI directives and their errors, JSP and ASP hiding, the site root, which pages
+// are server pages, and the segments that map the output back to the files.
+#include "ServerPageSite.h"
+#include "support/CaseNames.h"
+
+#include "core/ServerPage.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const QByteArray Err = ServerPageErrorText;
+
+// The site every row runs in; the page is site/page.shtml (or the row's own path).
+void WriteSite(const ServerPageSite &site)
+{
+    site.write("site/part.txt", "part");
+    site.write("site/big.txt", QByteArray(5000, 'x'));
+    site.write("site/inc/header.html", "<h1>Head</h1>");
+    site.write("site/inc/nested.shtml", "[<!--#include file=\"leaf.txt\" -->]");
+    site.write("site/inc/leaf.txt", "leaf");
+    site.write("site/inc/raw.html", "<!--#echo var=\"x\" -->");
+    site.write("site/inc/vars.shtml", "<!--#set var=\"inner\" value=\"in\" --><!--#echo var=\"outer\" -->");
+    site.write("site/inc/self.shtml", "<!--#include virtual=\"/inc/self.shtml\" -->");
+    site.write("site/inc/errmsg.shtml", "<!--#config errmsg=\"E\" -->");
+    site.write("site/inc/part.jspf", "P<%= y %>");
+    site.write("site/inc/header.jsp", "<b>${title}</b>");
+    site.write("site/page.shtml", "on disk");
+}
+
+struct PageCase {
+    const char *name;
+    const char *page;
+    QByteArray expected;
+    const char *path = "site/page.shtml";
+};
+
+class ServerPages : public ::testing::TestWithParam<PageCase>
+{
+};
+
+TEST_P(ServerPages, GiveWhatTheServerSends)
+{
+    ServerPageSite site;
+    WriteSite(site);
+    EXPECT_EQ(site.run(QLatin1String(GetParam().path), GetParam().page).html, GetParam().expected);
+}
+
+const PageCase DirectiveCases[] = {
+    {"include file", "a<!--#include file=\"part.txt\" -->b", "apartb"},
+    {"include virtual from the root", "<!--#include virtual=\"/inc/header.html\" -->", "<h1>Head</h1>"},
+    {"include virtual relative, escaped, with a query", "<!--#include virtual=\"inc/h%65ader.html?x=1\" -->",
+     "<h1>Head</h1>"},
+    {"include virtual with dot segments inside the root", "<!--#include virtual=\"inc/../part.txt\" -->", "part"},
+    {"an included shtml is processed", "<!--#include virtual=\"/inc/nested.shtml\" -->", "[leaf]"},
+    {"an included html is not", "<!--#include virtual=\"/inc/raw.html\" -->", "<!--#echo var=\"x\" -->"},
+    {"several files in one include", "<!--#include file=\"part.txt\" virtual=\"/inc/leaf.txt\" -->", "partleaf"},
+    {"onerror after a failure", "<!--#include virtual=\"/nope.html\" onerror=\"/part.txt\" -->", "part"},
+    {"file after a failure", "<!--#include virtual=\"/nope.html\" file=\"part.txt\" -->", "part"},
+    {"virtual not after a failure", "<!--#include virtual=\"/nope.html\" virtual=\"/part.txt\" -->", Err},
+    {"onerror not after a success", "<!--#include virtual=\"/part.txt\" onerror=\"/part.txt\" -->", "part"},
+    {"variables are shared with included files",
+     "<!--#set var=\"outer\" value=\"out\" --><!--#include virtual=\"/inc/vars.shtml\" -->/<!--#echo var=\"inner\" -->",
+     "out/in"},
+    {"echo of an unset variable", "<!--#echo var=\"nothing\" -->", "(none)"},
+    {"echo as entities by default", "<!--#set var=\"v\" value=\"a<b&c\" --><!--#echo var=\"v\" -->", "a&lt;b&amp;c"},
+    {"echo without encoding", "<!--#set var=\"v\" value=\"a<b\" --><!--#echo encoding=\"none\" var=\"v\" -->", "a<b"},
+    {"echo url encoded", "<!--#set var=\"v\" value=\"a b/c?\" --><!--#echo encoding=\"url\" var=\"v\" -->",
+     "a%20b/c%3f"},
+    {"echo decoding base64", "<!--#set var=\"v\" value=\"aGk=\" --><!--#echo decoding=\"base64\" var=\"v\" -->", "hi"},
+    {"set with decoding before the value",
+     "<!--#set var=\"v\" decoding=\"url\" value=\"a%41\" --><!--#echo var=\"v\" -->", "aA"},
+    {"set with encoding",
+     "<!--#set var=\"v\" encoding=\"entity\" value=\"<\" --><!--#echo encoding=\"none\" var=\"v\" -->", "&lt;"},
+    {"substitution in values",
+     "<!--#set var=\"a\" value=\"x\" --><!--#set var=\"b\" value=\"$a-${a}-\\$a-$\" --><!--#echo var=\"b\" -->",
+     "x-x-$a-$"},
+    {"an unclosed brace ends the value", "<!--#set var=\"b\" value=\"q${a\" --><!--#echo var=\"b\" -->", "q"},
+    {"document name and uri", "<!--#echo var=\"DOCUMENT_NAME\" --> <!--#echo var=\"DOCUMENT_URI\" -->",
+     "page.shtml /page.shtml"},
+    {"document uri below the root", "<!--#echo var=\"DOCUMENT_URI\" --><!--#include virtual=\"/part.txt\" -->",
+     "/sub/page.shtmlpart", "site/sub/page.shtml"},
+    {"query string unset without a query", "<!--#echo var=\"QUERY_STRING_UNESCAPED\" -->", "(none)"},
+    {"the program's environment is not seen", "<!--#echo var=\"HOME\" --><!--#echo var=\"PATH\" -->", "(none)(none)"},
+    {"config errmsg", "<!--#config errmsg=\"oops\" --><!--#include file=\"missing.html\" -->", "oops"},
+    {"errmsg belongs to its file", "<!--#include virtual=\"/inc/errmsg.shtml\" --><!--#include file=\"no.html\" -->",
+     Err},
+    {"config echomsg", "<!--#config echomsg=\"?\" --><!--#echo var=\"nothing\" -->", "?"},
+    {"fsize abbreviated", "<!--#fsize file=\"big.txt\" -->|<!--#fsize virtual=\"/part.txt\" -->", "4.9K|  4 "},
+    {"fsize in bytes", "<!--#config sizefmt=\"bytes\" --><!--#fsize file=\"big.txt\" -->", "5,000"},
+    {"if true", "<!--#set var=\"c\" value=\"green\" --><!--#if expr=\"$c = green\" -->G<!--#else -->N<!--#endif -->",
+     "G"},
+    {"if false goes to else", "<!--#if expr=\"$c = green\" -->G<!--#else -->N<!--#endif -->", "N"},
+    {"elif",
+     "<!--#if expr=\"a = b\" -->1<!--#elif expr=\"b = b\" -->2<!--#elif expr=\"c\" -->3<!--#else -->4<!--#endif -->",
+     "2"},
+    {"an if inside a false branch",
+     "<!--#if expr=\"\" -->A<!--#if expr=\"x\" -->B<!--#endif -->C<!--#else -->D<!--#endif -->", "D"},
+    {"regular expression groups",
+     "<!--#set var=\"p\" value=\"ab12\" --><!--#if expr=\"$p = /([a-z]+)([0-9]+)/\" --><!--#echo var=\"2\" "
+     "--><!--#endif -->",
+     "12"},
+    {"directive and argument names in capitals", "<!--#ECHO VAR=\"DOCUMENT_NAME\" -->", "page.shtml"},
+    {"no space before the end", "<!--#echo var=\"DOCUMENT_NAME\"-->", "page.shtml"},
+    {"single quotes and escaped quotes", "<!--#set var='v' value='it\\'s' --><!--#echo var='v' encoding='none' -->",
+     "it's"},
+    {"a comment that is not a directive", "<!-- #echo --><!--#echo var=\"x\" -->", "<!-- #echo -->(none)"},
+    {"a directive in an html page left alone", "<!--#echo var=\"x\" -->", "<!--#echo var=\"x\" -->", "site/page.html"},
+};
+INSTANTIATE_TEST_SUITE_P(Directives, ServerPages, ::testing::ValuesIn(DirectiveCases),
+                         [](const auto &info) { return CaseName(info.param.name); });
+
+const PageCase ErrorCases[] = {
+    {"missing file", "<<!--#include file=\"missing.html\" -->>", "<" + Err + ">"},
+    {"unknown directive", "<<!--#frob a=\"b\" -->>", "<" + Err + ">"},
+    {"exec never runs", "<<!--#exec cmd=\"touch /tmp/x\" -->>", "<" + Err + ">"},
+    {"include without arguments", "<<!--#include -->>", "<" + Err + ">"},
+    {"a value without a name", "<<!--#echo \"x\" -->>", "<" + Err + ">"},
+    {"no directive name", "<<!--# -->>", "<" + Err + ">"},
+    {"unknown echo parameter", "<<!--#echo size=\"1\" -->>", "<" + Err + ">"},
+    {"unknown encoding of a value", "<!--#set var=\"x\" value=\"1\" --><<!--#echo encoding=\"rot13\" var=\"x\" -->>",
+     "<" + Err + ">"},
+    {"unknown encoding of no value", "<<!--#echo encoding=\"rot13\" var=\"x\" -->>", "<(none)>"},
+    {"unknown decoding in set", "<<!--#set var=\"x\" decoding=\"rot13\" value=\"1\" -->>", "<" + Err + ">"},
+    {"set value before var", "<<!--#set value=\"1\" var=\"x\" -->>", "<" + Err + ">"},
+    {"set with one argument", "<<!--#set var=\"x\" -->>", "<" + Err + ">"},
+    {"unknown sizefmt", "<<!--#config sizefmt=\"huge\" -->>", "<" + Err + ">"},
+    {"printenv with arguments", "<<!--#printenv x=\"1\" -->>", "<" + Err + ">"},
+    {"not before a comparison", "<<!--#if expr=\"! $a = b\" -->>", "<" + Err},
+    {"an operator with nothing before it", "<<!--#if expr=\"= b\" -->>", "<" + Err},
+    {"an unmatched parenthesis", "<<!--#if expr=\"(a\" -->>", "<" + Err},
+    {"a lone regular expression", "<<!--#if expr=\"/a/\" -->>", "<" + Err},
+    {"if without expr", "<<!--#if test=\"a\" -->>", "<" + Err},
+    {"a failed if prints nothing to its endif", "<!--#if expr=\"(\" -->a<!--#else -->b<!--#endif -->c", Err + "c"},
+    {"a failed elif prints nothing to its endif",
+     "<!--#if expr=\"\" -->a<!--#elif expr=\"(\" -->b<!--#else -->c<!--#endif -->d", Err + "d"},
+    {"else with arguments", "<<!--#if expr=\"a\" -->1<!--#else x=\"y\" -->2<!--#endif -->>", "<1" + Err + "2>"},
+    {"an unfinished directive swallows the rest", "x<!--#echo var=\"a\" and more", "x" + Err},
+    {"errors in a false branch are silent",
+     "<!--#if expr=\"\" --><!--#frob --><!--#include file=\"no\" --><!--#endif -->ok", "ok"},
+    {"recursion", "<<!--#include virtual=\"/inc/self.shtml\" -->>", "<" + Err + ">"},
+    {"including itself", "<<!--#include virtual=\"/page.shtml\" -->>", "<" + Err + ">"},
+    {"a folder", "<<!--#include virtual=\"/inc\" -->>", "<" + Err + ">"},
+    {"an escaped slash", "<<!--#include virtual=\"/inc%2fheader.html\" -->>", "<" + Err + ">"},
+};
+INSTANTIATE_TEST_SUITE_P(Errors, ServerPages, ::testing::ValuesIn(ErrorCases),
+                         [](const auto &info) { return CaseName(info.param.name); });
+
+const PageCase JspCases[] = {
+    {"directive gone", "<%@ page import=\"java.util.*\" %>A", "A", "site/p.jsp"},
+    {"scriptlet, declaration and comment gone", "<% int i = 0; %>B<%! int j; %><%-- note %> --%>C", "BC", "site/p.jsp"},
+    {"expression in text", "<p><%= user.getName() %></p>", "<p>" + Marker("&lt;%= user.getName() %&gt;") + "</p>",
+     "site/p.jsp"},
+    {"EL in text", "<p>${user.name} & #{x}</p>", "<p>" + Marker("${user.name}") + " & " + Marker("#{x}") + "</p>",
+     "site/p.jsp"},
+    {"EL in an attribute", "<a href=\"${url}\" title='<%= t %>'>x</a>", "<a href=\"\" title=''>x</a>", "site/p.jsp"},
+    {"expression in a script", "<script>var a = \"<%= x %>\" + ${y};</script>", "<script>var a = \"\" + ;</script>",
+     "site/p.jsp"},
+    {"EL in a title and a style", "<TITLE>${t}</TITLE><style>p{color:${c}}</style>${d}",
+     "<TITLE></TITLE><style>p{color:}</style>" + Marker("${d}"), "site/p.jsp"},
+    {"escaped EL", "\\${x}", "${x}", "site/p.jsp"},
+    {"static include", "<%@ include file=\"inc/part.jspf\" %>!", "P" + Marker("&lt;%= y %&gt;") + "!", "site/p.jsp"},
+    {"jsp include with parameters",
+     "<jsp:include page=\"/inc/header.html\"><jsp:param name=\"a\" value=\"b\"/></jsp:include>", "<h1>Head</h1>",
+     "site/p.jsp"},
+    {"jsp include of a jsp is processed", "<jsp:include page=\"inc/header.jsp\" />",
+     "<b>" + Marker("${title}") + "</b>", "site/p.jsp"},
+    {"a missing jsp include", "<jsp:include page=\"nope.jsp\"/>", Err, "site/p.jsp"},
+    {"other actions gone", "<jsp:useBean id=\"u\" class=\"U\"/>X<jsp:setProperty name=\"u\" property=\"*\"/>", "X",
+     "site/p.jsp"},
+    {"custom tags kept", "<c:forEach items=\"${list}\" var=\"i\">${i}</c:forEach>",
+     "<c:forEach items=\"\" var=\"i\">" + Marker("${i}") + "</c:forEach>", "site/p.jsp"},
+    {"asp code", "<% Response.Write(\"x\") %>${x}<%= now %>", "${x}" + Marker("&lt;%= now %&gt;"), "site/p.asp"},
+    {"an unclosed scriptlet hides the rest", "a<% b", "a", "site/p.jsp"},
+};
+INSTANTIATE_TEST_SUITE_P(Jsp, ServerPages, ::testing::ValuesIn(JspCases),
+                         [](const auto &info) { return CaseName(info.param.name); });
+
+struct KindCase {
+    const char *name;
+    bool processOn;
+    bool everyPage;
+    ServerPageKind expected;
+};
+
+TEST(ServerPageKind, ByNameAndOptions)
+{
+    const KindCase cases[] = {
+        {"a.shtml", true, false, ServerPageKind::Ssi},  {"a.SHTM", true, false, ServerPageKind::Ssi},
+        {"a.stm", true, false, ServerPageKind::Ssi},    {"a.html", true, false, ServerPageKind::None},
+        {"a.htm", true, true, ServerPageKind::Ssi},     {"a.jsp", true, false, ServerPageKind::Jsp},
+        {"a.jspf", true, true, ServerPageKind::Jsp},    {"a.asp", true, false, ServerPageKind::Asp},
+        {"a.shtml", false, true, ServerPageKind::None}, {"a.txt", true, true, ServerPageKind::None},
+        {"shtml", true, true, ServerPageKind::None},
+    };
+    for (const KindCase &c : cases)
+        EXPECT_EQ(ServerPageKindOf(QLatin1String(c.name), c.processOn, c.everyPage), c.expected) << c.name;
+}
+
+TEST(SiteRoot, NearestFolderWhereARootPathExistsBelowTheHome)
+{
+    ServerPageSite site;
+    site.write("site/inc/header.html", "h");
+    site.write("site/a/b/page.shtml", "");
+    site.write("x.html", "in the home folder itself");
+    const QString deep = site.root + QStringLiteral("/a/b");
+    EXPECT_EQ(FindSiteRoot(deep, site.home, {QStringLiteral("/inc/header.html")}), site.root);
+    EXPECT_EQ(FindSiteRoot(deep, site.home, {QStringLiteral("/b/page.shtml")}), site.root + QStringLiteral("/a"));
+    EXPECT_EQ(FindSiteRoot(deep, site.home, {QStringLiteral("/nowhere.html")}), deep);
+    EXPECT_EQ(FindSiteRoot(deep, site.home, {}), deep);
+    // The home folder never is the root, though /x.html exists there.
+    EXPECT_EQ(FindSiteRoot(deep, site.home, {QStringLiteral("/x.html")}), deep);
+    EXPECT_EQ(FindSiteRoot(deep, site.home, {QStringLiteral("/../home/x.html")}), deep);
+    // A site outside the home folder may have its root anywhere above the page.
+    EXPECT_EQ(FindSiteRoot(deep, site.dir.path() + QStringLiteral("/elsewhere"), {QStringLiteral("/site/inc")}),
+              site.home);
+    const ServerPageOutput out = site.run("site/a/b/page.shtml", "<!--#include virtual=\"/inc/header.html\" -->");
+    EXPECT_EQ(out.siteRoot, site.root);
+    EXPECT_EQ(out.html, "h");
+}
+
+TEST(SiteRoot, JspRootIsTheFolderAboveWebInf)
+{
+    ServerPageSite site;
+    site.write("site/app/WEB-INF/jspf/h.jspf", "H${x}");
+    site.write("site/app/pages/p.jsp", "");
+    const ServerPageOutput out = site.run("site/app/pages/p.jsp", "<%@ include file=\"/WEB-INF/jspf/h.jspf\" %>");
+    EXPECT_EQ(out.siteRoot, site.root + QStringLiteral("/app"));
+    EXPECT_EQ(out.html, "H" + Marker("${x}"));
+}
+
+TEST(ServerPageSegments, MapEveryOutputByteToItsSource)
+{
+    ServerPageSite site;
+    const QString part = site.write("site/part.txt", "part");
+    const QByteArray page = "ab<!--#include file=\"part.txt\" -->cd<!--#echo var=\"DOCUMENT_NAME\" -->";
+    const ServerPageInput in = site.input("site/page.shtml", page);
+    const ServerPageOutput out = ProcessServerPage(in);
+    ASSERT_EQ(out.html, "abpartcdpage.shtml");
+    const qsizetype afterInclude = page.indexOf("cd");
+    const QList<ServerPageSegment> expected = {
+        {0, 2, in.documentPath, 0, true},
+        {2, 4, part, 0, true},
+        {6, 2, in.documentPath, afterInclude, true},
+        {8, 10, in.documentPath, afterInclude + 2, false},
+    };
+    EXPECT_EQ(out.segments, expected);
+    EXPECT_EQ(out.filesUsed, QStringList{part});
+}
+
+TEST(ServerPageInput, UnsavedTextOfAnOpenFileComesBeforeTheDisk)
+{
+    ServerPageSite site;
+    const QString part = site.write("site/part.txt", "on disk");
+    ServerPageInput in = site.input("site/page.shtml", "<!--#include file=\"part.txt\" -->");
+    QStringList asked;
+    in.openText = [&](const QString &path) -> std::optional<QByteArray> {
+        asked << path;
+        return QByteArray("unsaved");
+    };
+    EXPECT_EQ(ProcessServerPage(in).html, "unsaved");
+    EXPECT_EQ(asked, QStringList{part});
+}
+
+TEST(ServerPageInput, UntitledDocumentsUseTheirFolder)
+{
+    ServerPageSite site;
+    site.write("site/part.txt", "p");
+    ServerPageInput in =
+        site.input("site/x.shtml", "<!--#include file=\"part.txt\" --><!--#echo var=\"DOCUMENT_NAME\" -->");
+    in.documentPath.clear();
+    EXPECT_EQ(ProcessServerPage(in).html, "p(none)");
+}
+
+TEST(ServerPageDepth, SixteenLevelsOfIncludesThenTheErrorText)
+{
+    ServerPageSite site;
+    for (int i = 0; i < 20; ++i)
+        site.write(QStringLiteral("site/d%1.shtml").arg(i),
+                   QByteArray::number(i) + "<!--#include file=\"d" + QByteArray::number(i + 1) + ".shtml\" -->");
+    const QByteArray html = site.run("site/page.shtml", "<!--#include file=\"d0.shtml\" -->").html;
+    EXPECT_EQ(html, "0123456789101112131415" + Err);
+}
+
+TEST(ServerPageKindNone, ComesBackAsItIs)
+{
+    ServerPageSite site;
+    ServerPageInput in = site.input("site/page.shtml", "<!--#include file=\"x\" --><% y %>");
+    in.kind = ServerPageKind::None;
+    EXPECT_EQ(ProcessServerPage(in).html, in.text);
+}
+} // namespace
