@@ -171,3 +171,13 @@ bool SettingsStore::followCaret() const
 {
     return loadBool(Key::Settings, Key::FollowCaret, true);
 }
+
+bool SettingsStore::serverPages() const
+{
+    return loadBool(Key::Settings, Key::ServerPages, true);
+}
+
+bool SettingsStore::serverPagesEverywhere() const
+{
+    return loadBool(Key::Settings, Key::ServerPagesEverywhere, false);
+}

@@ -31,6 +31,8 @@ inline const QString SplitScreen = QStringLiteral("splitscreen");
 inline const QString ColourMarkup = QStringLiteral("ColourMarkup");
 inline const QString LineNumbers = QStringLiteral("LineNumbers");
 inline const QString FollowCaret = QStringLiteral("FollowCaret");
+inline const QString ServerPages = QStringLiteral("ServerPages");
+inline const QString ServerPagesEverywhere = QStringLiteral("ServerPagesEverywhere");
 
 // Section AppInstance.
 inline const QString LastHandle = QStringLiteral("LastHandle");
@@ -76,12 +78,14 @@ public:
     bool lowercaseTags() const;
     TagCase tagCase() const; // the case generated tags come in
     QString defaultDirectory() const;
-    QString splitScreenText() const; // the layout compares this text with "0", "1", "2"
-    int splitScreenIndex() const;    // the Options dialog's selection
-    bool previewEnabled() const;     // splitscreen taken as a Boolean: "0" off, other numbers on
-    bool colourMarkup() const;       // the text box colours the markup, marks pairs and folds
-    bool lineNumbers() const;        // the text box numbers its lines
-    bool followCaret() const;        // the preview shows the element at the caret
+    QString splitScreenText() const;    // the layout compares this text with "0", "1", "2"
+    int splitScreenIndex() const;       // the Options dialog's selection
+    bool previewEnabled() const;        // splitscreen taken as a Boolean: "0" off, other numbers on
+    bool colourMarkup() const;          // the text box colours the markup, marks pairs and folds
+    bool lineNumbers() const;           // the text box numbers its lines
+    bool followCaret() const;           // the preview shows the element at the caret
+    bool serverPages() const;           // previews show server pages as their server would send them
+    bool serverPagesEverywhere() const; // .html and .htm pages count as server-parsed too
 
 private:
     QString m_path;

@@ -6,12 +6,16 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
 #include <QOpenGLContext>
+#include <QPointer>
+#include <QtCore/QFuture>
 
 #include <QTimer>
 #include <QWebEngineProfile>
@@ -50,8 +54,13 @@ public:
     struct Preview {
         QString file;
         Encoding encoding = Encoding::Utf8;
+        QString folder; // where the page stands
+        PreviewSource source;
     };
-    QHash<QString, Preview> previews; // by the path of their address
+    QHash<QString, Preview> previews;         // by the path of their address
+    QStringList recentFolders;                // the previews' folders, the latest first
+    QHash<QString, QStringList> filesUsed;    // by preview file: what its processing read
+    bool processOn = true, everyPage = false; // for pages served from disk
 
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
@@ -77,17 +86,69 @@ private:
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
+        const QByteArray type = preview.encoding == Encoding::Utf8 ? QByteArrayLiteral("text/html;charset=utf-8")
+                                                                   : QByteArrayLiteral("text/html;charset=iso-8859-1");
+        if (preview.source.kind == ServerPageKind::None) {
+            reply(job, type, page);
+            return;
+        }
+        ServerPageInput input;
+        input.text = page;
+        input.documentPath = preview.source.documentPath;
+        input.documentFolder = preview.folder;
+        input.lastModified = preview.source.documentPath.isEmpty()
+                                 ? QDateTime::currentDateTime()
+                                 : QFileInfo(preview.source.documentPath).lastModified();
+        input.kind = preview.source.kind;
+        input.everyPage = preview.source.everyPage;
+        input.openText = [texts = preview.source.openTexts](const QString &path) -> std::optional<QByteArray> {
+            const auto text = texts.constFind(path);
+            return text == texts.constEnd() ? std::nullopt : std::optional<QByteArray>(*text);
+        };
+        process(job, type, input, preview.file);
+    }
+
+    // A server page is processed on a worker thread; the engine waits for its answer, the program
+    // does not. A request the engine dropped meanwhile gets none.
+    void process(QWebEngineUrlRequestJob *job, const QByteArray &type, ServerPageInput input, const QString &key)
+    {
+        input.homeFolder = QDir::homePath();
+        QPointer<QWebEngineUrlRequestJob> target(job);
+        QtFuture::makeReadyFuture(std::move(input))
+            .then(QtFuture::Launch::Async, [](const ServerPageInput &in) { return ProcessServerPage(in); })
+            .then(this, [this, target, type, key](const ServerPageOutput &out) {
+                if (!key.isEmpty())
+                    filesUsed.insert(key, out.filesUsed);
+                if (target)
+                    reply(target, type, out.html);
+            });
+    }
+
+    static void reply(QWebEngineUrlRequestJob *job, const QByteArray &type, const QByteArray &page)
+    {
         auto *buffer = new QBuffer(job);
         buffer->setData(page);
-        job->reply(preview.encoding == Encoding::Utf8 ? QByteArrayLiteral("text/html;charset=utf-8")
-                                                      : QByteArrayLiteral("text/html;charset=iso-8859-1"),
-                   buffer);
+        job->reply(type, buffer);
+    }
+
+    // A path from the site's root ("/css/site.css") as the server would serve it: from the nearest
+    // folder above a preview's page in which it exists (never the home folder or above it).
+    QString rooted(const QString &path) const
+    {
+        for (const QString &folder : recentFolders) {
+            const QString root = FindSiteRoot(folder, QDir::homePath(), {path});
+            const QString candidate = QDir::cleanPath(root + path);
+            if (candidate.startsWith(root + QLatin1Char('/')) && QFileInfo(candidate).isFile())
+                return candidate;
+        }
+        return QString();
     }
 
     // What a page loads from its folder (images, style sheets, scripts, frames, the pages its links
     // lead to), as a browser loads the files beside a saved page.
-    void serveFile(QWebEngineUrlRequestJob *job, const QString &path)
+    void serveFile(QWebEngineUrlRequestJob *job, const QString &asked)
     {
+        const QString path = asked.isEmpty() || QFileInfo(asked).isFile() ? asked : rooted(asked);
         const QFileInfo info(path);
         if (path.isEmpty() || !info.isFile()) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
@@ -98,7 +159,28 @@ private:
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        job->reply(m_types.mimeTypeForFile(info, QMimeDatabase::MatchExtension).name().toLatin1(), file);
+        // Server pages are pages, whatever the shared MIME database calls them (it would have the
+        // engine download a .jsp file rather than show it).
+        static const QStringList pageEndings{QStringLiteral("shtml"), QStringLiteral("shtm"), QStringLiteral("stm"),
+                                             QStringLiteral("jsp"),   QStringLiteral("jspf"), QStringLiteral("asp"),
+                                             QStringLiteral("phtml")};
+        const bool page = pageEndings.contains(info.suffix().toLower());
+        const ServerPageKind kind = ServerPageKindOf(info.fileName(), processOn, everyPage);
+        if (kind == ServerPageKind::None) {
+            job->reply(page ? QByteArrayLiteral("text/html")
+                            : m_types.mimeTypeForFile(info, QMimeDatabase::MatchExtension).name().toLatin1(),
+                       file);
+            return;
+        }
+        ServerPageInput input;
+        input.text = file->readAll();
+        file->close();
+        input.documentPath = info.absoluteFilePath();
+        input.documentFolder = info.absolutePath();
+        input.lastModified = info.lastModified();
+        input.kind = kind;
+        input.everyPage = everyPage;
+        process(job, QByteArrayLiteral("text/html"), input, QString());
     }
 
     QMimeDatabase m_types;
@@ -165,13 +247,29 @@ PreviewSchemeHandler *handler()
 }
 } // namespace
 
-QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, Encoding encoding)
+QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, Encoding encoding,
+                const PreviewSource &source)
 {
     const QString folder = baseFolder.endsWith(QLatin1Char('/')) ? baseFolder : baseFolder + QLatin1Char('/');
     QUrl url = QUrl::fromLocalFile(folder + Folders::fileNameOf(previewFilePath));
     url.setScheme(QString::fromLatin1(Scheme));
-    handler()->previews.insert(localPathOf(url), {previewFilePath, encoding});
+    PreviewSchemeHandler *h = handler();
+    const QString pageFolder = QDir::cleanPath(folder);
+    h->previews.insert(localPathOf(url), {previewFilePath, encoding, pageFolder, source});
+    h->recentFolders.removeAll(pageFolder);
+    h->recentFolders.prepend(pageFolder);
     return url;
+}
+
+QStringList PreviewFilesUsed(const QString &previewFilePath)
+{
+    return handler()->filesUsed.value(previewFilePath);
+}
+
+void SetServerPageOptions(bool processOn, bool everyPage)
+{
+    handler()->processOn = processOn;
+    handler()->everyPage = everyPage;
 }
 
 QUrl PageUrl(const QUrl &address)

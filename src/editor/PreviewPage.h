@@ -7,7 +7,11 @@
 // windows over the editor, nor read local files with XMLHttpRequest or fetch.
 #pragma once
 
+#include "core/ServerPage.h"
 #include "core/TextFormat.h"
+
+#include <QHash>
+#include <QStringList>
 
 #include <QUrl>
 #include <QWebEnginePage>
@@ -20,9 +24,26 @@ void ShareEngineContexts();
 // Installs the scheme handler and the request guard on the default profile, once.
 void InstallPreviewHandlers();
 
+// What a preview is made from besides its file: the document's path (empty for an untitled one),
+// its server-page kind, and the unsaved texts of the other open documents, by canonical path, which
+// its includes take before the disk.
+struct PreviewSource {
+    QString documentPath;
+    ServerPageKind kind = ServerPageKind::None;
+    bool everyPage = false;
+    QHash<QString, QByteArray> openTexts;
+};
+
 // The address a preview file is shown at: in baseFolder (the document's folder, or the default
-// folder for an untitled document), decoded in the document's encoding.
-QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, Encoding encoding);
+// folder for an untitled document), decoded in the document's encoding. A server page is
+// processed as its server would send it (ServerPage.h) on a worker thread, as the engine asks for
+// it: nothing waits for it here.
+QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, Encoding encoding,
+                const PreviewSource &source = {});
+// The files the last processing of this preview file read or looked at (its includes).
+QStringList PreviewFilesUsed(const QString &previewFilePath);
+// How the pages the engine opens from disk (View Page, a preview's frames and links) are processed.
+void SetServerPageOptions(bool processOn, bool everyPage);
 // The preview file an address shows (empty when it shows none).
 QString PreviewFileOf(const QUrl &url);
 // A saved page's file address as the engine is sent to it, through the same scheme, so that it

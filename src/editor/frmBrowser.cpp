@@ -2,6 +2,7 @@
 #include "editor/frmBrowser.h"
 
 #include "editor/EditorHost.h"
+#include "core/SettingsStore.h"
 #include "editor/PreviewPage.h"
 #include "editor/Program.h"
 
@@ -17,6 +18,7 @@ frmBrowser::frmBrowser(Program &program, QWidget *parent) : QDialog(parent), m_p
     if (program.host && program.host->dialogParent())
         setWindowIcon(program.host->dialogParent()->windowIcon());
     InstallPreviewHandlers();
+    SetServerPageOptions(program.settings.serverPages(), program.settings.serverPagesEverywhere());
     browser = new QWebEngineView(this);
     browser->setObjectName(QStringLiteral("browser"));
     browser->setPage(new SilentPage(browser));

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/frmNotePad.h"
-#include "editor/MarkupColouring.h"
 
 #include "core/DocumentName.h"
 #include "core/EditorLayout.h"
 #include "core/GoToLine.h"
 #include "core/PreviewPlan.h"
+#include "core/ServerPage.h"
 #include "core/SettingsStore.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorStatusBar.h"
+#include "editor/MarkupColouring.h"
 #include "editor/PreviewFollower.h"
 #include "editor/PreviewPage.h"
 #include "editor/PreviewPane.h"
@@ -16,11 +17,14 @@
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
 #include "editor/frmBrowser.h"
+#include "platform/Folders.h"
 #include "platform/Prompter.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFocusEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -44,6 +48,14 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     m_preview = new PreviewPane(m_client);
     browser = m_preview->view();
     connect(m_preview, &PreviewPane::shown, this, &frmNotePad::previewUpdated);
+    m_usedWatcher = new QFileSystemWatcher(this);
+    connect(m_usedWatcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
+        // A file replaced by renaming another over it is watched no more: watched again.
+        if (!m_usedWatcher->files().contains(path) && QFileInfo::exists(path))
+            m_usedWatcher->addPath(path);
+        usedFileChanged();
+    });
+    connect(browser, &QWebEngineView::loadFinished, this, &frmNotePad::takeUsedFiles);
     Text1 = new TextBox(m_client);
     Text1->colouring().applyOptions(program.settings);
     Text1->raise(); // the text box lies above the browser
@@ -191,9 +203,49 @@ void frmNotePad::UpdatePreview()
     const QString header = PreviewHeader(previewFile);
     if (navigate)
         tmrUpdate->Tag = QStringLiteral("0");
-    m_preview->show(previewFile, PreviewUrl(previewFile, previewFolder(), m_format.encoding), navigate, header);
+    m_previewFile = previewFile;
+    SetServerPageOptions(m_program.settings.serverPages(), m_program.settings.serverPagesEverywhere());
+    m_preview->show(previewFile, PreviewUrl(previewFile, previewFolder(), m_format.encoding, previewSource()), navigate,
+                    header);
     tmrUpdate->setEnabled(false);
     returnFocusToText();
+}
+
+PreviewSource frmNotePad::previewSource() const
+{
+    PreviewSource source;
+    const SettingsStore &settings = m_program.settings;
+    source.documentPath = hasPath() ? caption() : QString();
+    source.everyPage = settings.serverPagesEverywhere();
+    source.kind = ServerPageKindOf(Folders::fileNameOf(caption()), settings.serverPages(), source.everyPage);
+    if (source.kind == ServerPageKind::None || !m_program.host)
+        return source;
+    // What another window holds unsaved is what its file will hold: the includes take it.
+    for (frmNotePad *w : m_program.host->editors()) {
+        if (w == this || !w->hasPath() || !m_program.documents.state(w->slot()).IsModified)
+            continue;
+        const QString path = QFileInfo(w->caption()).canonicalFilePath();
+        if (!path.isEmpty())
+            source.openTexts.insert(path, w->Text1->bytes());
+    }
+    return source;
+}
+
+void frmNotePad::takeUsedFiles()
+{
+    const QStringList used = PreviewFilesUsed(m_previewFile);
+    m_usedFiles = QSet<QString>(used.begin(), used.end());
+    if (!m_usedWatcher->files().isEmpty())
+        m_usedWatcher->removePaths(m_usedWatcher->files());
+    for (const QString &file : used)
+        if (QFileInfo(file).isFile())
+            m_usedWatcher->addPath(file);
+}
+
+void frmNotePad::usedFileChanged()
+{
+    if (!tmrUpdate->isEnabled() && m_program.settings.previewEnabled())
+        tmrUpdate->setEnabled(true);
 }
 
 void frmNotePad::returnFocusToText()
@@ -231,6 +283,18 @@ void frmNotePad::onTextChanged()
     if (m_program.recovery)
         m_program.recovery->changed(this);
     CloseViewPage(m_program);
+    // The previews that include this file show its text as it is typed.
+    if (hasPath() && m_program.host) {
+        QString path;
+        for (frmNotePad *w : m_program.host->editors()) {
+            if (w == this || w->m_usedFiles.isEmpty())
+                continue;
+            if (path.isEmpty())
+                path = QFileInfo(caption()).canonicalFilePath();
+            if (w->previewUses(path))
+                w->usedFileChanged();
+        }
+    }
     // Enabling a counting timer changes nothing, so the settings file is read only when the count
     // would start: once per update while typing, not on every keystroke.
     if (!tmrUpdate->isEnabled() && m_program.settings.previewEnabled())

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QMdiSubWindow>
+#include <QSet>
 #include <QUrl>
 
 class TextBox;
@@ -78,6 +79,11 @@ public:
     // The preview starts over: the next update comes soon and navigates; enabled unless the
     // preview is off (after Save As, and the Options dialog's OK).
     void restartPreview(bool enabled);
+    // Whether this window's preview uses the file (its page includes it), by canonical path.
+    bool previewUses(const QString &canonicalPath) const { return m_usedFiles.contains(canonicalPath); }
+    // A file the preview uses changed (typed in, saved, changed by another program): the preview
+    // is brought up to date at the pace of typing.
+    void usedFileChanged();
 
 Q_SIGNALS:
     // An update has sent the browser to the preview file (navigated) or reloaded it.
@@ -90,6 +96,8 @@ protected:
 
 private:
     void onTextChanged();
+    struct PreviewSource previewSource() const;
+    void takeUsedFiles();
     void goToLine(int panel);
 
     Program &m_program;
@@ -100,4 +108,7 @@ private:
     QList<QMenu *> m_menus;
     bool m_closeApproved = false;
     bool m_followCaret = false; // the line panel follows the caret (after the first key or click)
+    QString m_previewFile;      // where the last update wrote the preview
+    QSet<QString> m_usedFiles;  // what the page's server-side processing read, and its watcher
+    class QFileSystemWatcher *m_usedWatcher = nullptr;
 };

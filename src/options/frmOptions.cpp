@@ -188,6 +188,16 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     text->addWidget(chkLineNumbers);
     text->addWidget(chkFollowCaret);
     other->addLayout(text);
+    auto *server = new QHBoxLayout;
+    chkServerPages = new QCheckBox(QStringLiteral("Process server pages"), picPanel[1]);
+    chkServerPages->setObjectName(QStringLiteral("chkServerPages"));
+    chkServerPagesEverywhere = new QCheckBox(QStringLiteral("...in every page"), picPanel[1]);
+    chkServerPagesEverywhere->setObjectName(QStringLiteral("chkServerPagesEverywhere"));
+    connect(chkServerPages, &QCheckBox::toggled, chkServerPagesEverywhere, &QWidget::setEnabled);
+    server->addWidget(chkServerPages);
+    server->addWidget(chkServerPagesEverywhere);
+    server->addStretch();
+    other->addLayout(server);
     layout->addWidget(picPanel[1]);
 
     auto *buttons = new QHBoxLayout;
@@ -216,6 +226,9 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     chkColourMarkup->setChecked(s.colourMarkup());
     chkLineNumbers->setChecked(s.lineNumbers());
     chkFollowCaret->setChecked(s.followCaret());
+    chkServerPages->setChecked(s.serverPages());
+    chkServerPagesEverywhere->setChecked(s.serverPagesEverywhere());
+    chkServerPagesEverywhere->setEnabled(chkServerPages->isChecked());
     // One size whichever panel shows: room for the larger of the two.
     picPanel[0]->hide();
     layout->invalidate();
@@ -264,6 +277,8 @@ void frmOptions::onOK()
     s.StoreSetting(Key::Settings, Key::ColourMarkup, BoolText(chkColourMarkup->isChecked()));
     s.StoreSetting(Key::Settings, Key::LineNumbers, BoolText(chkLineNumbers->isChecked()));
     s.StoreSetting(Key::Settings, Key::FollowCaret, BoolText(chkFollowCaret->isChecked()));
+    s.StoreSetting(Key::Settings, Key::ServerPages, BoolText(chkServerPages->isChecked()));
+    s.StoreSetting(Key::Settings, Key::ServerPagesEverywhere, BoolText(chkServerPagesEverywhere->isChecked()));
     if (m_program.host)
         for (frmNotePad *w : m_program.host->editors())
             w->Text1->colouring().applyOptions(s);

@@ -30,7 +30,9 @@ public:
     QRadioButton *optLC = nullptr;
     QCheckBox *chkColourMarkup = nullptr;
     QCheckBox *chkLineNumbers = nullptr;
-    QCheckBox *chkFollowCaret = nullptr; // the preview shows the element at the caret
+    QCheckBox *chkFollowCaret = nullptr;           // the preview shows the element at the caret
+    QCheckBox *chkServerPages = nullptr;           // server pages previewed as their server sends them
+    QCheckBox *chkServerPagesEverywhere = nullptr; // .html pages too
 
     // The folder list's current path: the folder last opened in it.
     QString dirListPath() const { return m_dirPath; }
