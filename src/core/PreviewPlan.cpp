@@ -21,7 +21,18 @@ QString PreviewHeader(const QString &previewFilePath)
     return QStringLiteral("<!--Temporary File [") + previewFilePath + QStringLiteral("] created by Tagsmith-->");
 }
 
-QByteArray PreviewFileBytes(const QString &header, const QByteArray &text, Encoding encoding)
+QByteArray PreviewHeaderBytes(const QString &header, const Encoding &encoding)
 {
-    return EncodeText(header, encoding) + "\r\n" + text + "\r\n";
+    return encoding.encode(header + QStringLiteral("\r\n"));
+}
+
+QString PreviewHeaderAsRead(const QString &header, const Encoding &encoding)
+{
+    return encoding.decode(encoding.encode(header));
+}
+
+QByteArray PreviewFileBytes(const QString &header, const QByteArray &text, const Encoding &encoding)
+{
+    const QByteArray body = encoding.isUtf8() ? text : encoding.encode(QString::fromUtf8(text));
+    return PreviewHeaderBytes(header, encoding) + body + encoding.encode(QStringLiteral("\r\n"));
 }

@@ -28,6 +28,10 @@ bool Navigates(bool navigatePending, const QString &firstNode, const QString &he
 QString PreviewFilePath(const QString &caption, const QString &tag);
 // The header line every preview file starts with; it names the file itself.
 QString PreviewHeader(const QString &previewFilePath);
+// The header line as the file holds it (in the document's encoding, CR LF after it), and as the
+// browser reads it back: a path character the encoding cannot hold stays a reference there.
+QByteArray PreviewHeaderBytes(const QString &header, const Encoding &encoding);
+QString PreviewHeaderAsRead(const QString &header, const Encoding &encoding);
 // The whole preview file, in the document's encoding: the header line, CR LF, the document's text
-// and a final CR LF.
-QByteArray PreviewFileBytes(const QString &header, const QByteArray &text, Encoding encoding);
+// (UTF-8, as the text box holds it) and a final CR LF.
+QByteArray PreviewFileBytes(const QString &header, const QByteArray &text, const Encoding &encoding);

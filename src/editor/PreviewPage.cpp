@@ -50,7 +50,7 @@ public:
 
     struct Preview {
         QString file;
-        Encoding encoding = Encoding::Utf8;
+        Encoding encoding;
     };
     QHash<QString, Preview> previews; // by the path of their address
 
@@ -74,15 +74,13 @@ private:
             return;
         }
         const QByteArray page = file.readAll();
-        if (!page.startsWith(EncodeText(PreviewHeader(preview.file), preview.encoding) + "\r\n")) {
+        if (!page.startsWith(PreviewHeaderBytes(PreviewHeader(preview.file), preview.encoding))) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
         auto *buffer = new QBuffer(job);
         buffer->setData(page);
-        job->reply(preview.encoding == Encoding::Utf8 ? QByteArrayLiteral("text/html;charset=utf-8")
-                                                      : QByteArrayLiteral("text/html;charset=iso-8859-1"),
-                   buffer);
+        job->reply("text/html;charset=" + preview.encoding.name().toLatin1(), buffer);
     }
 
     // What a page loads from its folder (images, style sheets, scripts, frames, the pages its links
@@ -167,7 +165,7 @@ PreviewSchemeHandler *handler()
 }
 } // namespace
 
-QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, Encoding encoding)
+QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, const Encoding &encoding)
 {
     const QString folder = baseFolder.endsWith(QLatin1Char('/')) ? baseFolder : baseFolder + QLatin1Char('/');
     QUrl url = QUrl::fromLocalFile(folder + Folders::fileNameOf(previewFilePath));

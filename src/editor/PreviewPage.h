@@ -22,7 +22,7 @@ void InstallPreviewHandlers();
 
 // The address a preview file is shown at: in baseFolder (the document's folder, or the default
 // folder for an untitled document), decoded in the document's encoding.
-QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, Encoding encoding);
+QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, const Encoding &encoding);
 // The preview file an address shows (empty when it shows none).
 QString PreviewFileOf(const QUrl &url);
 // A saved page's file address as the engine is sent to it, through the same scheme, so that it

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor's text box Text1, on QScintilla with CR LF line ends, holding the document's bytes in
-// its encoding (UTF-8 or ISO-8859-1, TextFormat.h). The only class that speaks QScintilla's
-// messages. Whatever enters it from outside (typing, paste, drops, generated markup) is made CR LF,
-// and in ISO-8859-1 references for what the set cannot hold, here, once; text is read and written
-// by length so that NUL bytes survive. Positions count UTF-16 code units of the text (QString
-// indices), whatever the encoding.
+// The editor's text box Text1, on QScintilla with CR LF line ends, holding every document as UTF-8
+// whatever its file's encoding (TextFormat.h). The only class that speaks QScintilla's messages.
+// Whatever enters it from outside (typing, input methods, every paste, drops, dialogs) goes through
+// replaceSelection: made CR LF, with references for what the file's encoding cannot hold, here,
+// once. Text is read and written by length so that NUL bytes survive. Positions count UTF-16 code
+// units of the text (QString indices). Selections are single stretches, never blocks.
 // It can colour the markup with QScintilla's HTML lexer, mark the tag and bracket pairs around the
 // caret, fold elements and number its lines; all of that changes how the text shows, never the text.
 #pragma once
@@ -29,11 +29,11 @@ class TextBox : public QsciScintilla
 public:
     explicit TextBox(QWidget *parent = nullptr);
 
-    // The encoding the bytes are in; set it before the text.
-    void setEncoding(Encoding encoding);
-    Encoding encoding() const { return m_encoding; }
+    // The encoding of the document's file: what enters the text must fit it.
+    void setEncoding(const Encoding &encoding);
+    const Encoding &encoding() const { return m_encoding; }
 
-    QByteArray bytes() const; // the whole text, in its encoding
+    QByteArray bytes() const; // the whole text, in UTF-8
     QString allText() const;  // the same as characters
     void setAllBytes(const QByteArray &bytes);
     int textLength() const;
@@ -47,7 +47,9 @@ public:
     int selStart() const;
     int selLength() const;
     QString selText() const;
-    // Replaces the selection (inserts at the caret when empty); the caret ends behind the text.
+    // Replaces the selection (inserts at the caret when empty); the caret ends behind the text. The
+    // one way text enters from outside: line breaks made CR LF, and what the encoding cannot hold
+    // written as numeric character references.
     void replaceSelection(const QString &text);
     void setSelStart(int position); // empties the selection
     void setSelLength(int length);  // selects from the selection start
@@ -62,6 +64,8 @@ public:
     void releaseKeys(const QList<QKeySequence> &keys);
 
     void paste() override;
+    // The selection clipboard (middle-click paste) at a point of the viewport, where the platform has one.
+    void pasteSelectionAt(const QPointF &point);
 
     // Colouring (with the pair marks and the fold margin) and line numbers as the settings say.
     void applyOptions(const SettingsStore &settings);
@@ -113,6 +117,7 @@ private:
         bool operator==(const Overlay &) const = default;
     };
 
+    void keepSelectionsWhole();
     void applyColours();
     void applyMarginColours();
     void updateLineNumberWidth(bool always);
@@ -125,7 +130,7 @@ private:
     void clearIndicator(int indicator, ByteSpan span);
     const char *data() const;
 
-    Encoding m_encoding = Encoding::Utf8;
+    Encoding m_encoding;
 
     bool m_colouring = false;
     bool m_lineNumbers = false;

@@ -149,7 +149,7 @@ void frmNotePad::setFormat(const TextFormat &format)
 {
     m_format = format;
     Text1->setEncoding(format.encoding);
-    StatusBar->setFormatText(EncodingName(format.encoding) + QStringLiteral(", ") + LineBreakName(format.breaks));
+    StatusBar->setFormatText(format.encoding.name() + QStringLiteral(", ") + LineBreakName(format.breaks));
 }
 
 void frmNotePad::navigateNextUpdate()
@@ -203,7 +203,9 @@ void frmNotePad::UpdatePreview()
     }
     if (navigate)
         tmrUpdate->Tag = QStringLiteral("0");
-    m_preview->show(previewFile, PreviewUrl(previewFile, previewFolder(), m_format.encoding), navigate, header);
+    // The page tells the preview apart by its first node, the header as the browser reads it.
+    m_preview->show(previewFile, PreviewUrl(previewFile, previewFolder(), m_format.encoding), navigate,
+                    PreviewHeaderAsRead(header, m_format.encoding));
     tmrUpdate->setEnabled(false);
     returnFocusToText();
 }

@@ -17,12 +17,32 @@ TEST(PreviewPlan, FileHoldsTheHeaderTheTextAndTwoLineBreaks)
 {
     const QString header = PreviewHeader(QStringLiteral("/site/a.html.tmp"));
     EXPECT_EQ(header, QStringLiteral("<!--Temporary File [/site/a.html.tmp] created by Tagsmith-->"));
-    EXPECT_EQ(PreviewFileBytes(header, "<p>x</p>", Encoding::Utf8), header.toLatin1() + "\r\n<p>x</p>\r\n");
-    EXPECT_EQ(PreviewFileBytes(header, QByteArray(), Encoding::Latin1), header.toLatin1() + "\r\n\r\n");
-    // The header is in the document's encoding, as its text is.
-    const QString caf = PreviewHeader(QStringLiteral("/caf\u00e9/a.html.tmp"));
-    EXPECT_EQ(PreviewFileBytes(caf, "x", Encoding::Utf8), caf.toUtf8() + "\r\nx\r\n");
-    EXPECT_EQ(PreviewFileBytes(caf, "x", Encoding::Latin1), caf.toLatin1() + "\r\nx\r\n");
+    EXPECT_EQ(PreviewFileBytes(header, "<p>x</p>", Encoding::utf8()), header.toLatin1() + "\r\n<p>x</p>\r\n");
+    EXPECT_EQ(PreviewFileBytes(header, QByteArray(), Encoding::windows1252()), header.toLatin1() + "\r\n\r\n");
+    // The header and the text are in the document's encoding; what it cannot hold is a reference.
+    const QString caf = PreviewHeader(QStringLiteral("/caf\u00e9\u65e5/a.html.tmp"));
+    EXPECT_EQ(PreviewFileBytes(caf, "\xE2\x82\xAC", Encoding::utf8()), caf.toUtf8() + "\r\n\xE2\x82\xAC\r\n");
+    EXPECT_EQ(PreviewFileBytes(caf, "\xE2\x82\xAC", Encoding::windows1252()),
+              "<!--Temporary File [/caf\xE9&#26085;/a.html.tmp] created by Tagsmith-->\r\n\x80\r\n");
+    const auto utf16 = Encoding::fromLabel("utf-16le");
+    ASSERT_TRUE(utf16.has_value());
+    EXPECT_EQ(PreviewFileBytes(QStringLiteral("<!--h-->"), "x", *utf16),
+              QByteArray("<\0!\0-\0-\0h\0-\0-\0>\0\r\0\n\0x\0\r\0\n\0", 26));
+}
+
+// The page's first node is the header as the browser reads the file back: a path character the
+// encoding cannot hold is a reference there, and the page is still this preview.
+TEST(PreviewPlan, HeaderAsReadInEachEncoding)
+{
+    const QString header = PreviewHeader(QStringLiteral("/caf\u00e9\u65e5/a.html.tmp"));
+    const Encoding windows1252 = Encoding::windows1252();
+    const QString asRead = PreviewHeaderAsRead(header, windows1252);
+    EXPECT_EQ(asRead, QStringLiteral("<!--Temporary File [/caf\u00e9&#26085;/a.html.tmp] created by Tagsmith-->"));
+    EXPECT_EQ(PreviewHeaderAsRead(header, Encoding::utf8()), header);
+    const QByteArray file = PreviewFileBytes(header, "x", windows1252);
+    EXPECT_TRUE(file.startsWith(PreviewHeaderBytes(header, windows1252)));
+    EXPECT_EQ(windows1252.decode(file).section(QStringLiteral("\r\n"), 0, 0), asRead);
+    EXPECT_FALSE(PreviewPlan::Navigates(false, asRead, asRead));
 }
 
 TEST(PreviewPlan, NavigatesUnlessThePageStillShowsThisPreview)

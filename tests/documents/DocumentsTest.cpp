@@ -195,7 +195,7 @@ TEST_F(Documents, SaveWritesTheTextAndOneCrLf)
         {"typed LF made CR LF", QStringLiteral("x\ny"), "x\r\ny\r\n"},
         {"any character in UTF-8", QStringLiteral("5 € é 日本"),
          "5 \xE2\x82\xAC \xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\n"},
-        {"beyond 8 bits in ISO-8859-1", QStringLiteral("5 € é"), "5 &#8364; \xE9\r\n", "old \xE9\r\n"},
+        {"beyond the set in windows-1252", QStringLiteral("5 € é 日"), "5 \x80 \xE9 &#26085;\r\n", "old \xE9\r\n"},
         {"LF file stays LF", QStringLiteral("a\r\nb"), "a\nb\n", "old\n"},
     };
     for (const Case &c : cases) {
