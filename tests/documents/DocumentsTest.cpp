@@ -4,6 +4,7 @@
 
 #include "documents/DocumentCommands.h"
 #include "documents/RecentFileItems.h"
+#include "editor/EditorStatusBar.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -110,7 +111,16 @@ TEST_F(Documents, EveryByteValueSurvivesOpenAndSave)
     const QString path = writeFile(QStringLiteral("bytes.html"), bytes + "\r\n");
     frmNotePad *w = open(path);
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->Text1->bytes(), bytes);
+    // One character a byte, read as windows-1252 (CR and LF of the file made one CR LF each).
+    const QString text = w->Text1->allText();
+    EXPECT_EQ(text.size(), bytes.size());
+    const struct {
+        int byte;
+        char16_t character;
+    } read[] = {{0x41, u'A'}, {0x80, 0x20AC}, {0x81, 0x0081}, {0x92, 0x2019}, {0xE9, 0x00E9}};
+    for (const auto &r : read)
+        EXPECT_EQ(text.at(r.byte + 2).unicode(), r.character) << r.byte;
+    EXPECT_EQ(w->StatusBar->formatText(), QStringLiteral("windows-1252, CR LF"));
     EXPECT_FALSE(modified(w));
     type(w, QString()); // an edit that leaves the text as it was still marks it
     SaveDocument(*program);

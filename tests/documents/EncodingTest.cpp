@@ -137,7 +137,8 @@ TEST_F(Encodings, OpenLimitCountsBytes)
 // cannot hold is found nowhere (it could only be there as a reference).
 TEST_F(Encodings, FindInAWindows1252Page)
 {
-    frmNotePad *w = open(QStringLiteral("quotes.html"), "<p>\x93Caf\xE9\x94 \x96 5\x80</p>\r\n");
+    frmNotePad *w = open(QStringLiteral("quotes.html"), "<p>\x93"
+                                                        "Caf\xE9\x94 \x96 5\x80</p>\r\n");
     ASSERT_EQ(w->StatusBar->formatText(), QStringLiteral("windows-1252, CR LF"));
     program->search.MatchCase = false;
     const struct {

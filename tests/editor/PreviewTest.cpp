@@ -192,6 +192,8 @@ TEST_F(Preview, PageShowsTheCharactersOfTheTextBox)
         {"utf8.html", "<p id=\"p\">Caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5</p>\n"},
         {"latin1.html", "<p id=\"p\">Caf\xE9 \xBD</p>\r\n"},
         {"declared.html", "<meta charset=\"utf-8\"><p id=\"p\">R\xC3\xA9sum\xC3\xA9</p>\n"},
+        {"cp1252.html", "<p id=\"p\">\x93q\x94 \x96 5\x80</p>\r\n"},
+        {"sjis.html", "<meta charset=shift_jis><p id=\"p\">\x93\xFA\x96{</p>\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,7 +273,7 @@ TEST_F(Preview, KeepsItsScrollPositionWhateverThePathHolds)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(QDir(dir.path()).mkpath(c.folder));
-        const QString path = writeFile(c.folder + QStringLiteral("/page.html"), c.file);
+        const QString path = writeFile(c.folder + QStringLiteral("/%1.html").arg(&c - cases), c.file);
         OpenDocument(*program, path);
         frmNotePad *w = active();
         QSignalSpy updates(w, &frmNotePad::previewUpdated);
@@ -294,7 +296,5 @@ TEST_F(Preview, KeepsItsScrollPositionWhateverThePathHolds)
             return ask(QStringLiteral("String(document.body.innerHTML.indexOf('more') >= 0 && window.scrollY)")) ==
                    QStringLiteral("600");
         }));
-        w->close();
-        processEvents();
     }
 }
