@@ -729,8 +729,8 @@ void TextBox::releaseKeys(const QList<QKeySequence> &keys)
 void TextBox::keepSelectionsWhole()
 {
     // Commands act on one stretch of text: a block (rectangular) selection or several selections
-    // would be copied whole but replaced in one piece. Alt+drag is taken as a plain drag
-    // (mousePressEvent), and the Alt+Shift+arrow keys select nothing.
+    // would be copied whole but replaced in one piece. Ctrl+drag and Alt+drag are taken as plain
+    // drags (mousePressEvent), and the Alt+Shift+arrow keys select nothing.
     SendScintilla(SCI_SETMULTIPLESELECTION, 0L);
     SendScintilla(SCI_SETADDITIONALSELECTIONTYPING, 0L);
     SendScintilla(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0L);
@@ -806,10 +806,12 @@ void TextBox::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    if (event->modifiers() & Qt::AltModifier) {
-        // Alt+drag would start a block selection (keepSelectionsWhole): it is a plain drag here.
+    constexpr Qt::KeyboardModifiers BlockModifiers = Qt::AltModifier | Qt::ControlModifier;
+    if (event->modifiers() & BlockModifiers) {
+        // A drag with Ctrl (QScintilla's block modifier here) or Alt would start a block selection
+        // (keepSelectionsWhole): it is a plain drag here.
         QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
-                          event->button(), event->buttons(), event->modifiers() & ~Qt::AltModifier,
+                          event->button(), event->buttons(), event->modifiers() & ~BlockModifiers,
                           event->pointingDevice());
         plain.setTimestamp(event->timestamp());
         QsciScintilla::mousePressEvent(&plain);

@@ -269,7 +269,7 @@ TEST_F(EditingCommands, EveryPasteFollowsTheEncodingRule)
     EXPECT_EQ(box->bytes(), expected);
 }
 
-// Block selections are not made, by keys or by Alt+drag, so Cut, Hyperlink and the wrapping
+// Block selections are not made, by keys or by dragging with a modifier, so Cut, Hyperlink and the wrapping
 // commands always act on one stretch: nothing is duplicated and nothing lost.
 TEST_F(EditingCommands, BlockSelectionsNeverCorruptTheText)
 {
@@ -288,8 +288,7 @@ TEST_F(EditingCommands, BlockSelectionsNeverCorruptTheText)
         return QPointF(box->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, position),
                        box->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position) + 2);
     };
-    auto altDrag = [&](long from, long to) {
-        const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    auto drag = [&](long from, long to, Qt::KeyboardModifiers alt) {
         QMouseEvent press(QEvent::MouseButtonPress, point(from), box->viewport()->mapToGlobal(point(from)),
                           Qt::LeftButton, Qt::LeftButton, alt);
         QApplication::sendEvent(box->viewport(), &press);
@@ -326,12 +325,16 @@ TEST_F(EditingCommands, BlockSelectionsNeverCorruptTheText)
         }
     }
 
-    // Alt+drag from "b" to between "h" and "i" selects the stretch, and Cut takes it whole.
-    setText(text);
-    altDrag(1, 12);
-    EXPECT_FALSE(blockOrSeveral());
-    EXPECT_EQ(box->selText(), QStringLiteral("bc\r\ndef\r\ngh"));
-    editor->action(QStringLiteral("mnuEditCut"))->trigger();
-    EXPECT_EQ(box->bytes(), "ai");
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("bc\r\ndef\r\ngh"));
+    // A drag with Ctrl or Alt (the block modifiers) from "b" to between "h" and "i" selects the
+    // stretch, and Cut takes it whole.
+    for (const Qt::KeyboardModifier modifier : {Qt::ControlModifier, Qt::AltModifier}) {
+        SCOPED_TRACE(modifier == Qt::AltModifier ? "Alt+drag" : "Ctrl+drag");
+        setText(text);
+        drag(1, 12, modifier);
+        EXPECT_FALSE(blockOrSeveral());
+        EXPECT_EQ(box->selText(), QStringLiteral("bc\r\ndef\r\ngh"));
+        editor->action(QStringLiteral("mnuEditCut"))->trigger();
+        EXPECT_EQ(box->bytes(), "ai");
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("bc\r\ndef\r\ngh"));
+    }
 }
