@@ -47,16 +47,16 @@ int main(int argc, char **argv)
     Report("  of which line breaks made CR LF", breaks, load, 1.0);
 
     // A page of text in UTF-8 (accents, CJK) opened as UTF-8, against the same bytes with one stray
-    // byte at the end, which makes the file ISO-8859-1 and is read one byte per character.
+    // byte at the end, which makes the file windows-1252, read one byte per character into UTF-8.
     QByteArray page;
     for (int i = 0; page.size() < 10 * 1024 * 1024; ++i)
         page += "<p>Caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
                 "e \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E " +
                 QByteArray::number(i) + "</p>\n";
     const QString utf8Path = home->filePath(QStringLiteral("utf8.html"));
-    const QString latin1Path = home->filePath(QStringLiteral("latin1.html"));
+    const QString legacyPath = home->filePath(QStringLiteral("legacy.html"));
     WriteBenchFile(utf8Path, page);
-    WriteBenchFile(latin1Path, page + "\xFF");
+    WriteBenchFile(legacyPath, page + "\xFF");
     auto openAndClose = [&](const QString &file) {
         return MedianMs(1, [&] {
             OpenDocument(program, file);
@@ -67,14 +67,14 @@ int main(int argc, char **argv)
         });
     };
     // In turns, so that whatever else the machine does falls on both alike.
-    std::vector<double> latin1Runs, utf8Runs;
+    std::vector<double> legacyRuns, utf8Runs;
     for (int i = 0; i < 9; ++i) {
-        latin1Runs.push_back(openAndClose(latin1Path));
+        legacyRuns.push_back(openAndClose(legacyPath));
         utf8Runs.push_back(openAndClose(utf8Path));
     }
-    const double asLatin1 = Median(latin1Runs);
+    const double asLegacy = Median(legacyRuns);
     const double asUtf8 = Median(utf8Runs);
-    Report("open 10 MB of UTF-8 text as UTF-8 (baseline: as ISO-8859-1)", asUtf8, asLatin1, 1.2);
+    Report("open 10 MB of UTF-8 text as UTF-8 (baseline: as windows-1252)", asUtf8, asLegacy, 1.2);
     delete home;
     return 0;
 }

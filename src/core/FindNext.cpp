@@ -40,14 +40,6 @@ QString folded(const QString &text)
     return out;
 }
 
-bool fitsEightBits(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() > 0xFF)
-            return false;
-    return true;
-}
-
 bool isDelimiter(QChar c)
 {
     return c.unicode() != 0 && c.unicode() < 0x80 &&
@@ -67,7 +59,7 @@ public:
         if (!m_state.MatchCase)
             m_text = folded(m_text);
         // A text the document's encoding cannot hold occurs nowhere in it.
-        if (!(m_target && m_target->eightBit() && !fitsEightBits(m_state.FindText))) {
+        if (!m_target || m_target->holds(m_state.FindText)) {
             m_foldedFind = folded(m_state.FindText);
             m_find = m_state.MatchCase ? m_state.FindText : m_foldedFind;
             m_searchable = !m_find.isEmpty();

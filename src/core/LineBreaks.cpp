@@ -63,21 +63,3 @@ QByteArray LineBreaks::ToFile(const QByteArray &documentBytes)
 {
     return documentBytes + "\r\n";
 }
-
-QString EightBit::Encode(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.unicode() <= 0xFF) {
-            out.append(c);
-            continue;
-        }
-        char32_t code = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            code = QChar::surrogateToUcs4(c, text.at(++i));
-        out.append(QStringLiteral("&#%1;").arg(uint(code)));
-    }
-    return out;
-}

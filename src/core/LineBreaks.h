@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The line-break rules of documents: CR LF inside the program, one line break added on writing and
-// dropped on reading; and the references that stand for characters the 8-bit set cannot hold. Which
-// encoding and line-break style a file has is TextFormat's.
+// dropped on reading. Which encoding and line-break style a file has is TextFormat's.
 #pragma once
 
 #include <QByteArray>
@@ -18,9 +17,3 @@ QByteArray FromFile(const QByteArray &fileBytes, const char *trailingBreak = "\r
 // A document's text as the bytes of its file: the text and one CR LF.
 QByteArray ToFile(const QByteArray &documentBytes);
 } // namespace LineBreaks
-
-namespace EightBit
-{
-// Characters above U+00FF as numeric character references ("€" gives "&#8364;").
-QString Encode(const QString &text);
-} // namespace EightBit

@@ -65,7 +65,7 @@ QString PreviewFileInTemp(const QString &caption, const QString &tag)
 bool IsPreviewFile(const QString &path)
 {
     const QString header = PreviewHeader(path);
-    const QByteArray utf8 = EncodeText(header, Encoding::Utf8), latin1 = EncodeText(header, Encoding::Latin1);
+    const QByteArray utf8 = Encoding::utf8().encode(header), latin1 = Encoding::windows1252().encode(header);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -73,7 +73,7 @@ bool IsPreviewFile(const QString &path)
     return start.startsWith(utf8) || start.startsWith(latin1);
 }
 
-QString WritePreviewFile(const QString &caption, const QString &tag, const QByteArray &text, Encoding encoding)
+QString WritePreviewFile(const QString &caption, const QString &tag, const QByteArray &text, const Encoding &encoding)
 {
     const QString beside = PreviewFilePath(caption, tag);
     if (previewBeside(caption) && writeBeside(beside, PreviewFileBytes(PreviewHeader(beside), text, encoding)))
@@ -102,7 +102,18 @@ QString PreviewHeader(const QString &previewFilePath)
     return QStringLiteral("<!--Temporary File [") + previewFilePath + QStringLiteral("] created by Tagsmith-->");
 }
 
-QByteArray PreviewFileBytes(const QString &header, const QByteArray &text, Encoding encoding)
+QByteArray PreviewHeaderBytes(const QString &header, const Encoding &encoding)
 {
-    return EncodeText(header, encoding) + "\r\n" + text + "\r\n";
+    return encoding.encode(header + QStringLiteral("\r\n"));
+}
+
+QString PreviewHeaderAsRead(const QString &header, const Encoding &encoding)
+{
+    return encoding.decode(encoding.encode(header));
+}
+
+QByteArray PreviewFileBytes(const QString &header, const QByteArray &text, const Encoding &encoding)
+{
+    const QByteArray body = encoding.isUtf8() ? text : encoding.encode(QString::fromUtf8(text));
+    return PreviewHeaderBytes(header, encoding) + body + encoding.encode(QStringLiteral("\r\n"));
 }

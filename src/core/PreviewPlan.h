@@ -37,12 +37,16 @@ bool IsPreviewFile(const QString &path);
 // Writes the document's preview file and gives its path: beside the document unless a file there
 // is not a preview file or cannot be written, else in the temporary folder. A preview file that
 // cannot be written at all leaves what was there (the path of the one tried last is given).
-QString WritePreviewFile(const QString &caption, const QString &tag, const QByteArray &text, Encoding encoding);
+QString WritePreviewFile(const QString &caption, const QString &tag, const QByteArray &text, const Encoding &encoding);
 // Deletes the document's preview files (after it closed or was saved under another name): the one
 // beside it only when it is a preview file, and the one in the temporary folder.
 void DeletePreviewFiles(const QString &caption, const QString &tag);
 // The header line every preview file starts with; it names the file itself.
 QString PreviewHeader(const QString &previewFilePath);
+// The header line as the file holds it (in the document's encoding, CR LF after it), and as the
+// browser reads it back: a path character the encoding cannot hold stays a reference there.
+QByteArray PreviewHeaderBytes(const QString &header, const Encoding &encoding);
+QString PreviewHeaderAsRead(const QString &header, const Encoding &encoding);
 // The whole preview file, in the document's encoding: the header line, CR LF, the document's text
-// and a final CR LF.
-QByteArray PreviewFileBytes(const QString &header, const QByteArray &text, Encoding encoding);
+// (UTF-8, as the text box holds it) and a final CR LF.
+QByteArray PreviewFileBytes(const QString &header, const QByteArray &text, const Encoding &encoding);

@@ -16,6 +16,10 @@
 namespace
 {
 const QByteArray Signature = "Tagsmith recovery copy 1\n";
+// Copies of documents that earlier versions held as ISO-8859-1 name it and hold one byte per
+// character. They are the file's bytes, so they come back in windows-1252 (which "ISO-8859-1" names
+// for a browser too), every byte as it was; no encoding of today is called so.
+constexpr QByteArrayView EightBitName = "ISO-8859-1";
 
 QByteArray field(const char *name, const QByteArray &value)
 {
@@ -28,7 +32,7 @@ QByteArray EncodeRecoveryCopy(const RecoveryCopy &copy)
     QByteArray file = Signature;
     // Percent-encoded, so that no path can break the lines.
     file += field("path", copy.path.isEmpty() ? QByteArray("-") : QUrl::toPercentEncoding(copy.path, "/"));
-    file += field("encoding", EncodingName(copy.format.encoding).toLatin1());
+    file += field("encoding", copy.format.encoding.name().toLatin1());
     file += field("line breaks", LineBreakName(copy.format.breaks).toLatin1());
     file += field("byte-order mark", copy.format.byteOrderMark ? "yes" : "no");
     file += field("length", QByteArray::number(copy.text.size()));
@@ -46,6 +50,7 @@ std::optional<RecoveryCopy> DecodeRecoveryCopy(const QByteArray &file)
     RecoveryCopy copy;
     bool sawPath = false, sawEncoding = false, sawBreaks = false, sawLength = false;
     qint64 length = -1;
+    bool eightBitText = false;
     const QList<QByteArray> lines = file.mid(Signature.size(), end - Signature.size() + 1).split('\n');
     for (const QByteArray &line : lines) {
         if (line.isEmpty())
@@ -58,9 +63,11 @@ std::optional<RecoveryCopy> DecodeRecoveryCopy(const QByteArray &file)
             copy.path = value == "-" ? QString() : QUrl::fromPercentEncoding(value);
             sawPath = true;
         } else if (name == "encoding") {
-            if (value != "UTF-8" && value != "ISO-8859-1")
+            const auto encoding = Encoding::fromLabel(value);
+            if (!encoding)
                 return std::nullopt;
-            copy.format.encoding = value == "UTF-8" ? Encoding::Utf8 : Encoding::Latin1;
+            copy.format.encoding = *encoding;
+            eightBitText = value == EightBitName;
             sawEncoding = true;
         } else if (name == "line breaks") {
             if (value != "LF" && value != "CR LF")
@@ -78,6 +85,8 @@ std::optional<RecoveryCopy> DecodeRecoveryCopy(const QByteArray &file)
     copy.text = file.mid(end + 2);
     if (!sawPath || !sawEncoding || !sawBreaks || !sawLength || copy.text.size() != length)
         return std::nullopt;
+    if (eightBitText)
+        copy.text = copy.format.encoding.decode(copy.text).toUtf8();
     return copy;
 }
 

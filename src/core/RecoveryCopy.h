@@ -17,7 +17,7 @@
 struct RecoveryCopy {
     QString path; // empty for an untitled document
     TextFormat format;
-    QByteArray text; // CR LF line breaks, in the document's encoding
+    QByteArray text; // UTF-8 with CR LF line breaks, as the text box holds it
 };
 
 QByteArray EncodeRecoveryCopy(const RecoveryCopy &copy);

@@ -12,8 +12,13 @@ public:
     virtual ~SearchTarget() = default;
     // The whole text; positions are indices into it.
     virtual QString text() const = 0;
-    // The text is held in an 8-bit set: a search text beyond it can occur nowhere.
-    virtual bool eightBit() const { return false; }
+    // Whether the document's encoding can hold the text: one it cannot hold occurs nowhere, since
+    // such characters enter the document as references.
+    virtual bool holds(const QString &text) const
+    {
+        Q_UNUSED(text);
+        return true;
+    }
     virtual int selStart() const = 0;
     virtual int selLength() const = 0;
     // Selects length characters from start and gives the focus to the editor.

@@ -53,7 +53,7 @@ public:
 
     struct Preview {
         QString file;
-        Encoding encoding = Encoding::Utf8;
+        Encoding encoding;
         QString folder; // where the page stands
         PreviewSource source;
     };
@@ -82,12 +82,11 @@ private:
             return;
         }
         const QByteArray page = file.readAll();
-        if (!page.startsWith(EncodeText(PreviewHeader(preview.file), preview.encoding) + "\r\n")) {
+        if (!page.startsWith(PreviewHeaderBytes(PreviewHeader(preview.file), preview.encoding))) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        const QByteArray type = preview.encoding == Encoding::Utf8 ? QByteArrayLiteral("text/html;charset=utf-8")
-                                                                   : QByteArrayLiteral("text/html;charset=iso-8859-1");
+        const QByteArray type = "text/html;charset=" + preview.encoding.name().toLatin1();
         if (preview.source.kind == ServerPageKind::None) {
             reply(job, type, page);
             return;
@@ -247,7 +246,7 @@ PreviewSchemeHandler *handler()
 }
 } // namespace
 
-QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, Encoding encoding,
+QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, const Encoding &encoding,
                 const PreviewSource &source)
 {
     const QString folder = baseFolder.endsWith(QLatin1Char('/')) ? baseFolder : baseFolder + QLatin1Char('/');

@@ -38,7 +38,7 @@ struct PreviewSource {
 // folder for an untitled document), decoded in the document's encoding. A server page is
 // processed as its server would send it (ServerPage.h) on a worker thread, as the engine asks for
 // it: nothing waits for it here.
-QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, Encoding encoding,
+QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, const Encoding &encoding,
                 const PreviewSource &source = {});
 // The files the last processing of this preview file read or looked at (its includes).
 QStringList PreviewFilesUsed(const QString &previewFilePath);

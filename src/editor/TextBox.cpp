@@ -17,20 +17,13 @@
 
 namespace
 {
-bool fitsEightBits(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() > 0xFF)
-            return false;
-    return true;
-}
 
 } // namespace
 
 TextBox::TextBox(QWidget *parent) : QsciScintilla(parent)
 {
     setObjectName(QStringLiteral("Text1"));
-    setUtf8(true); // new documents are UTF-8
+    setUtf8(true); // every document, whatever its file's encoding
     setEolMode(QsciScintilla::EolWindows);
     setEolVisibility(false);
     setWrapMode(QsciScintilla::WrapNone);
@@ -45,6 +38,7 @@ TextBox::TextBox(QWidget *parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
     setAcceptDrops(true);
+    keepSelectionsWhole();
 
     m_colouring = new MarkupColouring(this);
 }
@@ -62,12 +56,9 @@ QByteArrayView TextBox::bytesIn(qsizetype from, qsizetype to) const
     return text ? QByteArrayView(text, to - from) : QByteArrayView();
 }
 
-void TextBox::setEncoding(Encoding encoding)
+void TextBox::setEncoding(const Encoding &encoding)
 {
-    if (encoding == m_encoding)
-        return;
     m_encoding = encoding;
-    setUtf8(encoding == Encoding::Utf8);
 }
 
 const char *TextBox::data() const
@@ -82,15 +73,13 @@ int TextBox::byteLength() const
 
 int TextBox::toByte(int position) const
 {
-    if (m_encoding == Encoding::Latin1 || position <= 0)
-        return qMax(position, 0);
+    if (position <= 0)
+        return 0;
     return int(Utf8Offset(data(), byteLength(), position));
 }
 
 int TextBox::fromByte(int byte) const
 {
-    if (m_encoding == Encoding::Latin1)
-        return byte;
     return int(Utf16Length(data(), qBound(0, byte, byteLength())));
 }
 
@@ -102,7 +91,7 @@ QByteArray TextBox::bytes() const
 
 QString TextBox::allText() const
 {
-    return DecodeText(bytes(), m_encoding);
+    return QString::fromUtf8(bytes());
 }
 
 void TextBox::setAllBytes(const QByteArray &bytes)
@@ -132,12 +121,12 @@ QString TextBox::selText() const
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long end = SendScintilla(SCI_GETSELECTIONEND);
     const char *text = data();
-    return text && end > start ? DecodeText(QByteArray(text + start, end - start), m_encoding) : QString();
+    return text && end > start ? QString::fromUtf8(text + start, end - start) : QString();
 }
 
 void TextBox::replaceSelection(const QString &text)
 {
-    const QByteArray converted = EncodeText(TextForDocument(text, m_encoding), m_encoding);
+    const QByteArray converted = TextForDocument(text, m_encoding).toUtf8();
     SendScintilla(SCI_TARGETFROMSELECTION);
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(converted.size()), converted.constData());
     const long end = SendScintilla(SCI_GETTARGETEND);
@@ -217,17 +206,52 @@ void TextBox::releaseKeys(const QList<QKeySequence> &keys)
     }
 }
 
+void TextBox::keepSelectionsWhole()
+{
+    // Commands act on one stretch of text: a block (rectangular) selection or several selections
+    // would be copied whole but replaced in one piece. Ctrl+drag and Alt+drag are taken as plain
+    // drags (mousePressEvent), and the Alt+Shift+arrow keys select nothing.
+    SendScintilla(SCI_SETMULTIPLESELECTION, 0L);
+    SendScintilla(SCI_SETADDITIONALSELECTIONTYPING, 0L);
+    SendScintilla(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0L);
+    for (const QsciCommand::Command block :
+         {QsciCommand::LineDownRectExtend, QsciCommand::LineUpRectExtend, QsciCommand::CharLeftRectExtend,
+          QsciCommand::CharRightRectExtend, QsciCommand::HomeRectExtend, QsciCommand::VCHomeRectExtend,
+          QsciCommand::LineEndRectExtend, QsciCommand::PageUpRectExtend, QsciCommand::PageDownRectExtend}) {
+        if (QsciCommand *command = standardCommands()->find(block)) {
+            command->setKey(0);
+            command->setAlternateKey(0);
+        }
+    }
+}
+
 void TextBox::paste()
 {
     replaceSelection(QApplication::clipboard()->text());
 }
 
+void TextBox::pasteSelectionAt(const QPointF &point)
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        return;
+    const long position = SendScintilla(SCI_POSITIONFROMPOINT, long(point.x()), long(point.y()));
+    SendScintilla(SCI_SETSEL, position, position);
+    replaceSelection(clipboard->text(QClipboard::Selection));
+}
+
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
     Q_EMIT keyPressed();
-    // QScintilla's own 8-bit typing turns a character beyond the set into "?".
+    // Shift+Insert (and the other paste keys) paste under the text box's rules, as Ctrl+V does.
+    if (event->matches(QKeySequence::Paste)) {
+        paste();
+        event->accept();
+        return;
+    }
+    // QScintilla's own typing would insert what the document's encoding cannot hold.
     const QString typed = event->text();
-    if (m_encoding == Encoding::Latin1 && !typed.isEmpty() && !fitsEightBits(typed)) {
+    if (!typed.isEmpty() && !m_encoding.holds(typed)) {
         replaceSelection(typed);
         event->accept();
         return;
@@ -238,7 +262,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
 void TextBox::inputMethodEvent(QInputMethodEvent *event)
 {
     const QString committed = event->commitString();
-    if (m_encoding == Encoding::Latin1 && !committed.isEmpty() && !fitsEightBits(committed)) {
+    if (!committed.isEmpty() && !m_encoding.holds(committed)) {
         replaceSelection(committed);
         event->accept();
         return;
@@ -255,6 +279,25 @@ void TextBox::focusInEvent(QFocusEvent *event)
 void TextBox::mousePressEvent(QMouseEvent *event)
 {
     Q_EMIT mouseClicked();
+    if (event->button() == Qt::MiddleButton) {
+        // The selection clipboard enters under the text box's rules, at the click.
+        setFocus(Qt::MouseFocusReason);
+        pasteSelectionAt(event->position());
+        event->accept();
+        return;
+    }
+    constexpr Qt::KeyboardModifiers BlockModifiers = Qt::AltModifier | Qt::ControlModifier;
+    if (event->modifiers() & BlockModifiers) {
+        // A drag with Ctrl (QScintilla's block modifier here) or Alt would start a block selection
+        // (keepSelectionsWhole): it is a plain drag here.
+        QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
+                          event->button(), event->buttons(), event->modifiers() & ~BlockModifiers,
+                          event->pointingDevice());
+        plain.setTimestamp(event->timestamp());
+        QsciScintilla::mousePressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
     QsciScintilla::mousePressEvent(event);
 }
 

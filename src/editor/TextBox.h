@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor's text box Text1, on QScintilla with CR LF line ends, holding the document's bytes in
-// its encoding (UTF-8 or ISO-8859-1, TextFormat.h): the text and its input rules. Whatever enters
-// it from outside (typing, paste, drops, generated markup) is made CR LF, and in ISO-8859-1
-// references for what the set cannot hold, here, once; text is read and written by length so that
-// NUL bytes survive. Positions count UTF-16 code units of the text (QString indices), whatever the
-// encoding. How the text shows (colouring, pair marks, folding, line numbers) is MarkupColouring's
-// and MarkupMarks', beside it; these three are the only classes that speak QScintilla's messages.
+// The editor's text box Text1, on QScintilla with CR LF line ends, holding every document as UTF-8
+// whatever its file's encoding (TextFormat.h): the text and its input rules. Whatever enters it
+// from outside (typing, input methods, every paste, drops, dialogs) goes through replaceSelection:
+// made CR LF, with references for what the file's encoding cannot hold, here, once. Text is read and
+// written by length so that NUL bytes survive. Positions count UTF-16 code units of the text
+// (QString indices). Selections are single stretches, never blocks. How the text shows (colouring,
+// pair marks, folding, line numbers) is MarkupColouring's and MarkupMarks', beside it; these three
+// are the only classes that speak QScintilla's messages.
 #pragma once
 
 #include "core/TextFormat.h"
@@ -23,11 +24,11 @@ class TextBox : public QsciScintilla
 public:
     explicit TextBox(QWidget *parent = nullptr);
 
-    // The encoding the bytes are in; set it before the text.
-    void setEncoding(Encoding encoding);
-    Encoding encoding() const { return m_encoding; }
+    // The encoding of the document's file: what enters the text must fit it.
+    void setEncoding(const Encoding &encoding);
+    const Encoding &encoding() const { return m_encoding; }
 
-    QByteArray bytes() const; // the whole text, in its encoding
+    QByteArray bytes() const; // the whole text, in UTF-8
     QString allText() const;  // the same as characters
     void setAllBytes(const QByteArray &bytes);
     int textLength() const;
@@ -41,7 +42,9 @@ public:
     int selStart() const;
     int selLength() const;
     QString selText() const;
-    // Replaces the selection (inserts at the caret when empty); the caret ends behind the text.
+    // Replaces the selection (inserts at the caret when empty); the caret ends behind the text. The
+    // one way text enters from outside: line breaks made CR LF, and what the encoding cannot hold
+    // written as numeric character references.
     void replaceSelection(const QString &text);
     void setSelStart(int position); // empties the selection
     void setSelLength(int length);  // selects from the selection start
@@ -59,6 +62,8 @@ public:
     void releaseKeys(const QList<QKeySequence> &keys);
 
     void paste() override;
+    // The selection clipboard (middle-click paste) at a point of the viewport, where the platform has one.
+    void pasteSelectionAt(const QPointF &point);
 
     // How the text shows: markup colouring, pair marks, folding and line numbers.
     MarkupColouring &colouring() { return *m_colouring; }
@@ -79,10 +84,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void keepSelectionsWhole();
     void revealSelection();
     const char *data() const;
 
-    Encoding m_encoding = Encoding::Utf8;
+    Encoding m_encoding;
 
     MarkupColouring *m_colouring = nullptr;
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/frmBrowser.h"
 
-#include "editor/EditorHost.h"
 #include "core/SettingsStore.h"
+#include "editor/EditorHost.h"
 #include "editor/PreviewPage.h"
 #include "editor/Program.h"
 

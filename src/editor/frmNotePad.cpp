@@ -153,7 +153,7 @@ void frmNotePad::setFormat(const TextFormat &format)
 {
     m_format = format;
     Text1->setEncoding(format.encoding);
-    StatusBar->setFormatText(EncodingName(format.encoding) + QStringLiteral(", ") + LineBreakName(format.breaks));
+    StatusBar->setFormatText(format.encoding.name() + QStringLiteral(", ") + LineBreakName(format.breaks));
 }
 
 void frmNotePad::navigateNextUpdate()
@@ -205,8 +205,9 @@ void frmNotePad::UpdatePreview()
         tmrUpdate->Tag = QStringLiteral("0");
     m_previewFile = previewFile;
     SetServerPageOptions(m_program.settings.serverPages(), m_program.settings.serverPagesEverywhere());
+    // The page tells the preview apart by its first node, the header as the browser reads it.
     m_preview->show(previewFile, PreviewUrl(previewFile, previewFolder(), m_format.encoding, previewSource()), navigate,
-                    header);
+                    PreviewHeaderAsRead(header, m_format.encoding));
     tmrUpdate->setEnabled(false);
     returnFocusToText();
 }
@@ -226,7 +227,7 @@ PreviewSource frmNotePad::previewSource() const
             continue;
         const QString path = QFileInfo(w->caption()).canonicalFilePath();
         if (!path.isEmpty())
-            source.openTexts.insert(path, w->Text1->bytes());
+            source.openTexts.insert(path, WriteDocumentText(w->Text1->bytes(), w->format()));
     }
     return source;
 }

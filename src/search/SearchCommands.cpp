@@ -19,7 +19,7 @@ class EditorTarget : public SearchTarget
 public:
     explicit EditorTarget(frmNotePad *window) : m_window(window) {}
     QString text() const override { return m_window->Text1->allText(); }
-    bool eightBit() const override { return m_window->Text1->encoding() == Encoding::Latin1; }
+    bool holds(const QString &text) const override { return m_window->Text1->encoding().holds(text); }
     int selStart() const override { return m_window->Text1->selStart(); }
     int selLength() const override { return m_window->Text1->selLength(); }
     void select(int start, int length) override

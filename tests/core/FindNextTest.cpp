@@ -10,6 +10,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -22,7 +24,10 @@ struct PlainText : SearchTarget {
     bool utf8 = false;
 
     QString text() const override { return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes); }
-    bool eightBit() const override { return !utf8; }
+    bool holds(const QString &t) const override
+    {
+        return utf8 || std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    }
     int selStart() const override { return start; }
     int selLength() const override { return length; }
     void select(int s, int l) override

@@ -39,17 +39,11 @@ TEST(LineBreaks, SavingAddsOneCrLfAndReopeningGivesTheTextBack)
         EXPECT_EQ(LineBreaks::FromFile(LineBreaks::ToFile(text)), text);
 }
 
-TEST(LineBreaks, EveryOtherByteValueIsLeftAsItIs)
+TEST(LineBreaks, EveryByteValueButTheBreaksStays)
 {
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         if (b != '\r' && b != '\n')
             all.append(char(b));
     EXPECT_EQ(LineBreaks::FromFile(all), all);
-}
-
-TEST(EightBit, CharactersBeyondTheSetBecomeReferences)
-{
-    EXPECT_EQ(EightBit::Encode(QStringLiteral("café €5")), QStringLiteral("café &#8364;5"));
-    EXPECT_EQ(EightBit::Encode(QString::fromUtf8("\xF0\x9F\x98\x80")), QStringLiteral("&#128512;"));
 }

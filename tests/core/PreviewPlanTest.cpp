@@ -24,12 +24,32 @@ TEST(PreviewPlan, FileHoldsTheHeaderTheTextAndTwoLineBreaks)
 {
     const QString header = PreviewHeader(QStringLiteral("/site/a.html.tmp"));
     EXPECT_EQ(header, QStringLiteral("<!--Temporary File [/site/a.html.tmp] created by Tagsmith-->"));
-    EXPECT_EQ(PreviewFileBytes(header, "<p>x</p>", Encoding::Utf8), header.toLatin1() + "\r\n<p>x</p>\r\n");
-    EXPECT_EQ(PreviewFileBytes(header, QByteArray(), Encoding::Latin1), header.toLatin1() + "\r\n\r\n");
-    // The header is in the document's encoding, as its text is.
-    const QString caf = PreviewHeader(QStringLiteral("/caf\u00e9/a.html.tmp"));
-    EXPECT_EQ(PreviewFileBytes(caf, "x", Encoding::Utf8), caf.toUtf8() + "\r\nx\r\n");
-    EXPECT_EQ(PreviewFileBytes(caf, "x", Encoding::Latin1), caf.toLatin1() + "\r\nx\r\n");
+    EXPECT_EQ(PreviewFileBytes(header, "<p>x</p>", Encoding::utf8()), header.toLatin1() + "\r\n<p>x</p>\r\n");
+    EXPECT_EQ(PreviewFileBytes(header, QByteArray(), Encoding::windows1252()), header.toLatin1() + "\r\n\r\n");
+    // The header and the text are in the document's encoding; what it cannot hold is a reference.
+    const QString caf = PreviewHeader(QStringLiteral("/caf\u00e9\u65e5/a.html.tmp"));
+    EXPECT_EQ(PreviewFileBytes(caf, "\xE2\x82\xAC", Encoding::utf8()), caf.toUtf8() + "\r\n\xE2\x82\xAC\r\n");
+    EXPECT_EQ(PreviewFileBytes(caf, "\xE2\x82\xAC", Encoding::windows1252()),
+              "<!--Temporary File [/caf\xE9&#26085;/a.html.tmp] created by Tagsmith-->\r\n\x80\r\n");
+    const auto utf16 = Encoding::fromLabel("utf-16le");
+    ASSERT_TRUE(utf16.has_value());
+    EXPECT_EQ(PreviewFileBytes(QStringLiteral("<!--h-->"), "x", *utf16),
+              QByteArray("<\0!\0-\0-\0h\0-\0-\0>\0\r\0\n\0x\0\r\0\n\0", 26));
+}
+
+// The page's first node is the header as the browser reads the file back: a path character the
+// encoding cannot hold is a reference there, and the page is still this preview.
+TEST(PreviewPlan, HeaderAsReadInEachEncoding)
+{
+    const QString header = PreviewHeader(QStringLiteral("/caf\u00e9\u65e5/a.html.tmp"));
+    const Encoding windows1252 = Encoding::windows1252();
+    const QString asRead = PreviewHeaderAsRead(header, windows1252);
+    EXPECT_EQ(asRead, QStringLiteral("<!--Temporary File [/caf\u00e9&#26085;/a.html.tmp] created by Tagsmith-->"));
+    EXPECT_EQ(PreviewHeaderAsRead(header, Encoding::utf8()), header);
+    const QByteArray file = PreviewFileBytes(header, "x", windows1252);
+    EXPECT_TRUE(file.startsWith(PreviewHeaderBytes(header, windows1252)));
+    EXPECT_EQ(windows1252.decode(file).section(QStringLiteral("\r\n"), 0, 0), asRead);
+    EXPECT_FALSE(PreviewPlan::Navigates(false, asRead, asRead));
 }
 
 TEST(PreviewPlan, NavigatesUnlessThePageStillShowsThisPreview)
@@ -103,7 +123,7 @@ TEST_P(PreviewFileBeside, UsersFileIsNeverWrittenOverNorDeleted)
     const QString inTemp = Folders::tempFolder() + QStringLiteral("/temp4-page.html.tmp");
     EXPECT_EQ(PreviewFileInTemp(page, QStringLiteral("4")), inTemp);
 
-    const QString written = WritePreviewFile(page, QStringLiteral("4"), "<p>now</p>", Encoding::Utf8);
+    const QString written = WritePreviewFile(page, QStringLiteral("4"), "<p>now</p>", Encoding::utf8());
     EXPECT_EQ(written, c.previewGoesBeside ? beside : inTemp);
     EXPECT_EQ(readAll(written), PreviewHeader(written).toUtf8() + "\r\n<p>now</p>\r\n");
     EXPECT_TRUE(IsPreviewFile(written));
@@ -124,7 +144,7 @@ TEST(PreviewPlan, UntitledPreviewStaysInTheTemporaryFolder)
 {
     ASSERT_TRUE(QDir().mkpath(Folders::tempFolder()));
     const QString file = Folders::tempFolder() + QStringLiteral("/temp2.htm.tmp");
-    EXPECT_EQ(WritePreviewFile(QStringLiteral("Untitled:2"), QStringLiteral("2"), "x", Encoding::Latin1), file);
+    EXPECT_EQ(WritePreviewFile(QStringLiteral("Untitled:2"), QStringLiteral("2"), "x", Encoding::windows1252()), file);
     EXPECT_TRUE(IsPreviewFile(file));
     DeletePreviewFiles(QStringLiteral("Untitled:2"), QStringLiteral("2"));
     EXPECT_FALSE(QFile::exists(file));

@@ -15,10 +15,13 @@ TEST(RecoveryCopy, EveryKindOfDocumentComesBack)
     const RecoveryCopy copies[] = {
         {QStringLiteral("/home/u/site/index.html"), TextFormat{}, "<p>typed</p>\r\nmore"},
         {QString(), TextFormat{}, "untitled text"},
-        {QStringLiteral("/home/u/caf\u00e9 & co/a\nb.html"), TextFormat{Encoding::Utf8, LineBreakStyle::Lf, true},
+        {QStringLiteral("/home/u/caf\u00e9 & co/a\nb.html"), TextFormat{Encoding::utf8(), LineBreakStyle::Lf, true},
          "R\xC3\xA9sum\xC3\xA9\r\n"},
-        {QStringLiteral("/old.htm"), TextFormat{Encoding::Latin1, LineBreakStyle::CrLf, false},
-         QByteArray("\xE9\0\xFF\r\n\r\n", 6)},
+        {QStringLiteral("/old.htm"), TextFormat{Encoding::windows1252(), LineBreakStyle::CrLf, false},
+         QByteArray("\xC3\xA9\0\xE2\x82\xAC\r\n\r\n", 9)},
+        {QStringLiteral("/ru.htm"), TextFormat{*Encoding::fromLabel("koi8-r"), LineBreakStyle::Lf, false},
+         "\xD0\x9F\xD1\x80"},
+        {QStringLiteral("/u16.htm"), TextFormat{*Encoding::fromLabel("utf-16le"), LineBreakStyle::CrLf, true}, "a"},
         {QStringLiteral("/empty.html"), TextFormat{}, QByteArray()},
     };
     for (const RecoveryCopy &c : copies) {
@@ -44,7 +47,7 @@ TEST(RecoveryCopy, WhatIsNotAWholeCopyIsRefused)
         {"cut in the text", whole.left(whole.size() - 3)},
         {"cut in the header", whole.left(30)},
         {"text longer than said", whole + "x"},
-        {"unknown encoding", QByteArray(whole).replace("UTF-8", "KOI8-R")},
+        {"unknown encoding", QByteArray(whole).replace("UTF-8", "x-no-such-set")},
         {"no length", QByteArray(whole).replace("length", "lenght")},
     };
     for (const auto &c : cases)
@@ -86,4 +89,22 @@ TEST(RecoveryCopy, DeadInstancesCopiesAreFoundAndTheUnreadableMovedAside)
     EXPECT_FALSE(QFileInfo::exists(Recovery::fileFor(dead, 2)));
     EXPECT_EQ(QDir(Recovery::unreadableFolder()).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(QFileInfo::exists(own));
+}
+
+// Copies written while legacy documents were held as ISO-8859-1 hold the file's bytes, one a
+// character: they come back as windows-1252 text that saving turns into the very same bytes.
+TEST(RecoveryCopy, EarlierEightBitCopiesComeBackByteForByte)
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            bytes.append(char(b));
+    const QByteArray file = "Tagsmith recovery copy 1\npath: /old.htm\nencoding: ISO-8859-1\nline breaks: CR LF\n"
+                            "byte-order mark: no\nlength: " +
+                            QByteArray::number(bytes.size()) + "\n\n" + bytes;
+    const auto copy = DecodeRecoveryCopy(file);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->format, (TextFormat{Encoding::windows1252(), LineBreakStyle::CrLf, false}));
+    EXPECT_EQ(QString::fromUtf8(copy->text).at(0x80 - 2), QChar(0x20AC));
+    EXPECT_EQ(WriteDocumentText(copy->text, copy->format), bytes + "\r\n");
 }

@@ -5,6 +5,7 @@
 #include "core/PreviewPlan.h"
 #include "documents/DocumentCommands.h"
 #include "documents/RecentFileItems.h"
+#include "editor/EditorStatusBar.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -111,7 +112,16 @@ TEST_F(Documents, EveryByteValueSurvivesOpenAndSave)
     const QString path = writeFile(QStringLiteral("bytes.html"), bytes + "\r\n");
     frmNotePad *w = open(path);
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->Text1->bytes(), bytes);
+    // One character a byte, read as windows-1252 (CR and LF of the file made one CR LF each).
+    const QString text = w->Text1->allText();
+    EXPECT_EQ(text.size(), bytes.size());
+    const struct {
+        int byte;
+        char16_t character;
+    } read[] = {{0x41, u'A'}, {0x80, 0x20AC}, {0x81, 0x0081}, {0x92, 0x2019}, {0xE9, 0x00E9}};
+    for (const auto &r : read)
+        EXPECT_EQ(text.at(r.byte + 2).unicode(), r.character) << r.byte;
+    EXPECT_EQ(w->StatusBar->formatText(), QStringLiteral("windows-1252, CR LF"));
     EXPECT_FALSE(modified(w));
     type(w, QString()); // an edit that leaves the text as it was still marks it
     SaveDocument(*program);
@@ -196,7 +206,7 @@ TEST_F(Documents, SaveWritesTheTextAndOneCrLf)
         {"typed LF made CR LF", QStringLiteral("x\ny"), "x\r\ny\r\n"},
         {"any character in UTF-8", QStringLiteral("5 € é 日本"),
          "5 \xE2\x82\xAC \xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\n"},
-        {"beyond 8 bits in ISO-8859-1", QStringLiteral("5 € é"), "5 &#8364; \xE9\r\n", "old \xE9\r\n"},
+        {"beyond the set in windows-1252", QStringLiteral("5 € é 日"), "5 \x80 \xE9 &#26085;\r\n", "old \xE9\r\n"},
         {"LF file stays LF", QStringLiteral("a\r\nb"), "a\nb\n", "old\n"},
     };
     for (const Case &c : cases) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Pages kept as they are: files in UTF-8 and in ISO-8859-1, with LF or CR LF line breaks, through
-// opening, typing, searching, Go To and saving, as a user does them.
+// Pages kept as they are: files in UTF-8, in the encoding they declare and in windows-1252, with LF
+// or CR LF line breaks, through opening, typing, searching, Go To and saving, as a user does them.
 #include "support/ProgramFixture.h"
 
 #include "documents/DocumentCommands.h"
@@ -49,9 +49,13 @@ TEST_F(Encodings, FilesComeBackByteForByte)
         {"utf8.html", "<p>Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80</p>\n", "UTF-8, LF",
          QStringLiteral("<p>Caf\u00e9 \u65e5\u672c \U0001F600</p>")},
         {"bom.html", "\xEF\xBB\xBF<p>\xC3\xA9</p>\r\n", "UTF-8, CR LF", QStringLiteral("<p>\u00e9</p>")},
-        {"latin1.html", "<p>Caf\xE9</p>\r\n", "ISO-8859-1, CR LF", QStringLiteral("<p>Caf\u00e9</p>")},
-        {"cp1252.html", "\x93quoted\x94\n", "ISO-8859-1, LF", QStringLiteral("\u0093quoted\u0094")},
-        {"stray.html", "<p>Caf\xC3\xA9 \xFF</p>\n", "ISO-8859-1, LF", QStringLiteral("<p>Caf\u00c3\u00a9 \u00ff</p>")},
+        {"latin1.html", "<p>Caf\xE9</p>\r\n", "windows-1252, CR LF", QStringLiteral("<p>Caf\u00e9</p>")},
+        {"cp1252.html", "\x93quoted\x94 \x96 \x80\x81\n", "windows-1252, LF",
+         QStringLiteral("\u201cquoted\u201d \u2013 \u20ac\u0081")},
+        {"stray.html", "<p>Caf\xC3\xA9 \xFF</p>\n", "windows-1252, LF",
+         QStringLiteral("<p>Caf\u00c3\u00a9 \u00ff</p>")},
+        {"sjis.html", "<meta charset=\"shift_jis\">\x93\xFA\x96{\r\n", "Shift_JIS, CR LF",
+         QStringLiteral("<meta charset=\"shift_jis\">\u65e5\u672c")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,11 +79,12 @@ TEST_F(Encodings, TypedCharactersInEachEncoding)
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("new.html"))),
               QByteArray("x\xC3\xA9\xE2\x82\xAC\xE6\x97\xA5\xE6\x9C\xAC\n"));
 
-    frmNotePad *latin1 = open(QStringLiteral("old.html"), "\xE0\r\n");
-    latin1->Text1->setSelStart(1);
-    type(latin1, QStringLiteral("\u00e9\u20ac"));
+    frmNotePad *legacy = open(QStringLiteral("old.html"), "\xE0\r\n");
+    legacy->Text1->setSelStart(1);
+    type(legacy, QStringLiteral("\u00e9\u20ac\u65e5"));
+    EXPECT_EQ(legacy->Text1->allText(), QStringLiteral("\u00e0\u00e9\u20ac&#26085;"));
     SaveDocument(*program);
-    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("old.html"))), QByteArray("\xE0\xE9&#8364;\r\n"));
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("old.html"))), QByteArray("\xE0\xE9\x80&#26085;\r\n"));
 
     // A new document is UTF-8 with CR LF.
     NewDocument(*program);
@@ -125,4 +130,38 @@ TEST_F(Encodings, OpenLimitCountsBytes)
     EXPECT_TRUE(editors().isEmpty());
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("The file is too large to open."));
+}
+
+// In a windows-1252 page the curly quotes, dashes and euro signs are characters like any other:
+// Find finds them where they are, positions count them as one, and a text the page's encoding
+// cannot hold is found nowhere (it could only be there as a reference).
+TEST_F(Encodings, FindInAWindows1252Page)
+{
+    frmNotePad *w = open(QStringLiteral("quotes.html"), "<p>\x93"
+                                                        "Caf\xE9\x94 \x96 5\x80</p>\r\n");
+    ASSERT_EQ(w->StatusBar->formatText(), QStringLiteral("windows-1252, CR LF"));
+    program->search.MatchCase = false;
+    const struct {
+        QString find;
+        int start; // -1: not found
+    } cases[] = {
+        {QStringLiteral("\u201ccaf\u00e9\u201d"), 3},
+        {QStringLiteral("\u2013 5\u20ac"), 10},
+        {QStringLiteral("\u212a"), -1}, // the Kelvin sign, which folds to "k"
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.find.toStdString());
+        w->Text1->setSelStart(0);
+        program->search.FindText = c.find;
+        program->search.Phase = 0;
+        prompts.asked.clear();
+        FindNext(*program);
+        if (c.start < 0) {
+            EXPECT_FALSE(prompts.messages().isEmpty());
+            EXPECT_EQ(w->Text1->selLength(), 0);
+        } else {
+            EXPECT_EQ(w->Text1->selStart(), c.start);
+            EXPECT_EQ(w->Text1->selText(), QString(c.find).replace(QStringLiteral("caf"), QStringLiteral("Caf")));
+        }
+    }
 }

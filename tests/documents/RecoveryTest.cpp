@@ -6,6 +6,7 @@
 
 #include "core/RecoveryCopy.h"
 #include "documents/DocumentCommands.h"
+#include "editor/EditorStatusBar.h"
 #include "editor/RecoveryKeeper.h"
 #include "platform/ProcessProbe.h"
 
@@ -154,7 +155,7 @@ TEST_F(RecoveryCopies, DeadInstancesCopiesAreOfferedAndYesOpensThemModified)
     const QString page = writeFile(QStringLiteral("page.html"), "on disk\n");
     leave(dead, 1,
           EncodeRecoveryCopy(
-              {page, TextFormat{Encoding::Utf8, LineBreakStyle::Lf, false}, "R\xC3\xA9sum\xC3\xA9 typed\r\nline"}));
+              {page, TextFormat{Encoding::utf8(), LineBreakStyle::Lf, false}, "R\xC3\xA9sum\xC3\xA9 typed\r\nline"}));
     leave(dead, 2, EncodeRecoveryCopy({QString(), TextFormat{}, "untitled work"}));
     leave(dead, 3, "not a recovery copy at all");
 
@@ -217,4 +218,41 @@ TEST(RecoveryChild, Wait)
     if (qEnvironmentVariableIsEmpty("TAGSMITH_TEST_WAIT"))
         GTEST_SKIP() << "runs only as the child of NoDeletesTheCopiesAndARunningInstancesCopiesAreLeftAlone";
     QThread::sleep(60);
+}
+
+// Copies keep the document's encoding: a legacy page comes back as the text it showed and is saved
+// in its own bytes, also from a copy that an earlier version wrote while it held such pages as
+// ISO-8859-1, one byte a character.
+TEST_F(RecoveryCopies, LegacyPagesComeBackInTheirEncoding)
+{
+    const qint64 dead = deadPid();
+    const QString earlier = writeFile(QStringLiteral("earlier.html"), "on disk\r\n");
+    const QString russian = writeFile(QStringLiteral("russian.html"), "on disk\n");
+    leave(dead, 1,
+          "Tagsmith recovery copy 1\npath: " + earlier.toUtf8() +
+              "\nencoding: ISO-8859-1\nline breaks: CR LF\nbyte-order mark: no\nlength: 7\n\n\x93q\x94 \xE9\x80\x81");
+    leave(dead, 2,
+          EncodeRecoveryCopy({russian, TextFormat{*Encoding::fromLabel("koi8-r"), LineBreakStyle::Lf, false},
+                              "\xD0\x9F\xD1\x80\xD0\xB8\r\nok"}));
+    prompts.answers = {Answer::Yes};
+    OfferRecovery(*program);
+    const auto windows = editors();
+    ASSERT_EQ(windows.size(), 2);
+    const struct {
+        QString text, panel, path;
+        QByteArray saved;
+    } expected[] = {
+        {QStringLiteral("\u201cq\u201d \u00e9\u20ac\u0081"), QStringLiteral("windows-1252, CR LF"), earlier,
+         "\x93q\x94 \xE9\x80\x81\r\n"},
+        {QStringLiteral("\u041f\u0440\u0438\r\nok"), QStringLiteral("koi8-r, LF"), russian, "\xF0\xD2\xC9\nok\n"},
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(windows[i]->caption(), expected[i].path);
+        EXPECT_EQ(windows[i]->Text1->allText(), expected[i].text);
+        EXPECT_EQ(windows[i]->StatusBar->formatText(), expected[i].panel);
+        mdi->activateEditor(windows[i]);
+        SaveDocument(*program);
+        EXPECT_EQ(readFile(expected[i].path), expected[i].saved);
+    }
 }

@@ -96,7 +96,7 @@ TEST_F(EditingCommands, PasteReplacesTheSelectionWithTheClipboardText)
         std::optional<QString> clipboard; // nothing: the clipboard holds no text
         int selStart, selLength;
         QByteArray expected;
-        Encoding encoding = Encoding::Utf8;
+        Encoding encoding = Encoding::utf8();
     };
     const Row rows[] = {
         {"empty_clipboard_deletes_the_selection", std::nullopt, 4, 4, "cat cat"},
@@ -107,10 +107,10 @@ TEST_F(EditingCommands, PasteReplacesTheSelectionWithTheClipboardText)
         {"any_character_in_utf8", QStringLiteral("\u20ac\u00e9\u65e5"), 0, 4,
          "\xE2\x82\xAC\xC3\xA9\xE6\x97\xA5"
          "dog cat"},
-        {"characters_beyond_8_bits_as_references", QStringLiteral("\u20ac\u00e9"), 0, 4,
-         "&#8364;\xe9"
+        {"characters_beyond_windows_1252_as_references", QStringLiteral("\u20ac\u00e9\u65e5"), 0, 4,
+         "\xE2\x82\xAC\xC3\xA9&#26085;"
          "dog cat",
-         Encoding::Latin1},
+         Encoding::windows1252()},
     };
     QAction *menuPaste = editor->action(QStringLiteral("mnuEditPaste"));
     ASSERT_NE(menuPaste, nullptr);
@@ -289,3 +289,108 @@ TEST_F(EditingCommands, LinePanelFollowsTheCaretOnceTheUserActedAndIdlesQuietly)
 }
 
 } // namespace
+
+// Every way of pasting enters under the text box's rules: in a windows-1252 document a character
+// the set cannot hold becomes a reference, never "?", and line breaks become CR LF.
+TEST_F(EditingCommands, EveryPasteFollowsTheEncodingRule)
+{
+    editor->setFormat(TextFormat{Encoding::windows1252()});
+    const QString pasted = QStringLiteral("\u20ac\u65e5\n");
+    const QByteArray expected = "\xE2\x82\xAC&#26085;\r\nab";
+    const struct {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+        int key;
+    } keys[] = {{"Shift+Insert", Qt::ShiftModifier, Qt::Key_Insert}, {"Ctrl+V", Qt::ControlModifier, Qt::Key_V}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.name);
+        setText("ab");
+        QApplication::clipboard()->setText(pasted);
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+        QApplication::sendEvent(box, &press);
+        EXPECT_EQ(box->bytes(), expected);
+    }
+
+    // The selection clipboard, pasted with the middle button where the caret is put by the click.
+    QClipboard *clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        GTEST_SKIP() << "the platform has no selection clipboard";
+    setText("ab", 2);
+    clipboard->setText(pasted, QClipboard::Selection);
+    const QPointF at(box->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, 0L),
+                     box->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, 0L) + 2);
+    QMouseEvent middle(QEvent::MouseButtonPress, at, box->viewport()->mapToGlobal(at), Qt::MiddleButton,
+                       Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(box->viewport(), &middle);
+    EXPECT_EQ(box->bytes(), expected);
+}
+
+// Block selections are not made, by keys or by dragging with a modifier, so Cut, Hyperlink and the wrapping
+// commands always act on one stretch: nothing is duplicated and nothing lost.
+TEST_F(EditingCommands, BlockSelectionsNeverCorruptTheText)
+{
+    const QByteArray text = "abc\r\ndef\r\nghi";
+    auto blockOrSeveral = [this] {
+        return box->SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE) != 0 ||
+               box->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS) != 1;
+    };
+    auto altShiftDown = [this] {
+        for (int i = 0; i < 2; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+            QApplication::sendEvent(box, &press);
+        }
+    };
+    auto point = [this](long position) {
+        return QPointF(box->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, position),
+                       box->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position) + 2);
+    };
+    auto drag = [&](long from, long to, Qt::KeyboardModifiers alt) {
+        QMouseEvent press(QEvent::MouseButtonPress, point(from), box->viewport()->mapToGlobal(point(from)),
+                          Qt::LeftButton, Qt::LeftButton, alt);
+        QApplication::sendEvent(box->viewport(), &press);
+        QMouseEvent move(QEvent::MouseMove, point(to), box->viewport()->mapToGlobal(point(to)), Qt::NoButton,
+                         Qt::LeftButton, alt);
+        QApplication::sendEvent(box->viewport(), &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, point(to), box->viewport()->mapToGlobal(point(to)),
+                            Qt::LeftButton, Qt::NoButton, alt);
+        QApplication::sendEvent(box->viewport(), &release);
+    };
+
+    // Alt+Shift+Down twice from "b", then Cut: what is cut and what stays make the text again;
+    // Hyperlink wraps what is selected once.
+    for (const char *command : {"mnuEditCut", "mnuInsertLink"}) {
+        SCOPED_TRACE(command);
+        setText(text, 1);
+        QApplication::clipboard()->clear();
+        altShiftDown();
+        EXPECT_FALSE(blockOrSeveral());
+        const QString selected = box->selText();
+        const int start = box->selStart();
+        QAction *action = editor->action(QLatin1String(command));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        if (QLatin1String(command) == QLatin1String("mnuEditCut")) {
+            QString whole = box->allText();
+            whole.insert(box->selStart(), QApplication::clipboard()->text());
+            EXPECT_EQ(whole, QString::fromUtf8(text));
+        } else {
+            // The selection wrapped in the link, once.
+            const QString before = QString::fromUtf8(text);
+            EXPECT_EQ(box->allText(), before.left(start) + QStringLiteral("<a href=\"\">") + selected +
+                                          QStringLiteral("</a>") + before.mid(start + selected.size()));
+        }
+    }
+
+    // A drag with Ctrl or Alt (the block modifiers) from "b" to between "h" and "i" selects the
+    // stretch, and Cut takes it whole.
+    for (const Qt::KeyboardModifier modifier : {Qt::ControlModifier, Qt::AltModifier}) {
+        SCOPED_TRACE(modifier == Qt::AltModifier ? "Alt+drag" : "Ctrl+drag");
+        setText(text);
+        drag(1, 12, modifier);
+        EXPECT_FALSE(blockOrSeveral());
+        EXPECT_EQ(box->selText(), QStringLiteral("bc\r\ndef\r\ngh"));
+        editor->action(QStringLiteral("mnuEditCut"))->trigger();
+        EXPECT_EQ(box->bytes(), "ai");
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("bc\r\ndef\r\ngh"));
+    }
+}

@@ -10,6 +10,7 @@
 #include "options/frmOptions.h"
 #include "platform/Folders.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,6 +202,8 @@ TEST_F(Preview, PageShowsTheCharactersOfTheTextBox)
         {"utf8.html", "<p id=\"p\">Caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5</p>\n"},
         {"latin1.html", "<p id=\"p\">Caf\xE9 \xBD</p>\r\n"},
         {"declared.html", "<meta charset=\"utf-8\"><p id=\"p\">R\xC3\xA9sum\xC3\xA9</p>\n"},
+        {"cp1252.html", "<p id=\"p\">\x93q\x94 \x96 5\x80</p>\r\n"},
+        {"sjis.html", "<meta charset=shift_jis><p id=\"p\">\x93\xFA\x96{</p>\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,4 +275,51 @@ TEST_F(Preview, ViewPageOfAnUnchangedDocumentOpensAtOnceAtTheFilesAddress)
     EXPECT_EQ(program->ViewPageURL, QUrl::fromLocalFile(path).toString());
     EXPECT_EQ(lastCaption, QStringLiteral("The Title"));
     EXPECT_FALSE(program->ViewPageOpen);
+}
+
+// A page whose folder's name holds characters its encoding cannot hold keeps its scroll position
+// across updates: the preview file's header names the path with references there, and the page
+// is still taken for this preview. The page also reads in its own encoding (the euro sign of
+// windows-1252).
+TEST_F(Preview, KeepsItsScrollPositionWhateverThePathHolds)
+{
+    QByteArray page = "<p id=\"p\">5\x80</p>";
+    for (int i = 0; i < 200; ++i)
+        page += "<p>line</p>\r\n";
+    const struct {
+        const char *name;
+        QString folder;
+        QByteArray file;
+    } cases[] = {
+        {"windows-1252 in a folder it cannot name", QStringLiteral("\u65e5\u672c"), page},
+        {"windows-1252 in a folder it can name", QStringLiteral("caf\u00e9"), page},
+        {"utf-8", QStringLiteral("\u65e5\u672c"), "<p id=\"p\">5\xE2\x82\xAC</p>" + page.mid(16)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(dir.path()).mkpath(c.folder));
+        const QString path = writeFile(c.folder + QStringLiteral("/%1.html").arg(&c - cases), c.file);
+        OpenDocument(*program, path);
+        frmNotePad *w = active();
+        QSignalSpy updates(w, &frmNotePad::previewUpdated);
+        ASSERT_TRUE(waitFor([&] { return updates.size() == 1; }));
+        auto ask = [&](const QString &script) {
+            const auto answer = RunScript(w->browser->page(), script);
+            return answer ? answer->toString() : QString();
+        };
+        ASSERT_TRUE(waitFor([&] {
+            return ask(QStringLiteral("String(document.getElementById('p') && "
+                                      "document.getElementById('p').textContent)")) == QStringLiteral("5\u20ac");
+        }));
+        ask(QStringLiteral("window.scrollTo(0, 600); ''"));
+        ASSERT_TRUE(waitFor([&] { return ask(QStringLiteral("String(window.scrollY)")) == QStringLiteral("600"); }));
+        w->Text1->setSelStart(w->Text1->textLength());
+        w->Text1->replaceSelection(QStringLiteral("<p>more</p>"));
+        ASSERT_TRUE(waitFor([&] { return updates.size() == 2; }, 8000));
+        EXPECT_FALSE(updates[1][0].toBool()) << "the update reloads the page it shows";
+        EXPECT_TRUE(waitFor([&] {
+            return ask(QStringLiteral("String(document.body.innerHTML.indexOf('more') >= 0 && window.scrollY)")) ==
+                   QStringLiteral("600");
+        }));
+    }
 }

@@ -7,14 +7,18 @@
 
 #include "documents/DocumentCommands.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <cstdio>
+#include <optional>
 #include <random>
 
 namespace
 {
 // Mostly line-break bytes, NULs and UTF-8 sequences among the rest, so that every pairing turns up
 // often; some files start with a byte-order mark, some have only LF line breaks, some only bytes
-// under 0x80 or valid UTF-8 (which reads as UTF-8, the rest as ISO-8859-1).
+// under 0x80 or valid UTF-8 (which reads as UTF-8, the rest as windows-1252).
 QByteArray RandomBytes(std::mt19937_64 &random)
 {
     static const char *const interesting[] = {"\r",
@@ -49,13 +53,51 @@ QByteArray RandomBytes(std::mt19937_64 &random)
     return bytes;
 }
 
+// A file that is not UTF-8 reads as windows-1252 as browsers read it (Qt's own table, its five
+// unassigned bytes as the C1 code points of the same value), or as UTF-16 after a UTF-16
+// byte-order mark when the rest is UTF-16 that gives its bytes back.
+QString Windows1252Of(const QByteArray &bytes)
+{
+    QString text;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        QString one = QChar(b);
+        if (b >= 0x80 && b < 0xA0) {
+            QStringDecoder decoder("windows-1252");
+            const QString decoded = decoder.decode(QByteArray(1, c));
+            if (decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter && decoded[0].unicode() >= 0x100)
+                one = decoded;
+        }
+        text += one;
+    }
+    return text;
+}
+std::optional<QStringConverter::Encoding> Utf16Of(const QByteArray &file)
+{
+    for (const auto &[mark, encoding] : {std::pair{QByteArray("\xFF\xFE"), QStringConverter::Utf16LE},
+                                         std::pair{QByteArray("\xFE\xFF"), QStringConverter::Utf16BE}}) {
+        if (!file.startsWith(mark))
+            continue;
+        QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+        const QString text = decoder.decode(file.mid(2));
+        QStringEncoder encoder(encoding);
+        if (!decoder.hasError() && QByteArray(encoder.encode(text)) == file.mid(2))
+            return encoding;
+    }
+    return std::nullopt;
+}
+
 // What saving the unchanged document writes, by the rules as a user reads them: the same encoding
 // (valid UTF-8 stays UTF-8, with its byte-order mark; anything else byte for byte), LF line breaks
 // for a file whose breaks were all LF and CR LF otherwise, and one line break at the end.
 struct Expected {
-    QByteArray text; // in the text box
+    QByteArray text; // in the text box, UTF-8
     QByteArray saved;
 };
+QByteArray SavedOf(const QByteArray &text, bool lf)
+{
+    return lf ? QByteArray(text).replace("\r\n", "\n") + "\n" : text + "\r\n";
+}
 Expected ExpectedOf(const QByteArray &file)
 {
     const QByteArray bom("\xEF\xBB\xBF");
@@ -63,12 +105,23 @@ Expected ExpectedOf(const QByteArray &file)
     // the decoder would take a leading byte-order mark away).
     const QByteArray probe = "x" + file;
     const bool utf8 = QString::fromUtf8(probe).toUtf8() == probe;
+    Expected e;
+    if (const auto utf16 = utf8 ? std::nullopt : Utf16Of(file)) {
+        QStringDecoder decoder(*utf16, QStringConverter::Flag::ConvertInitialBom);
+        const QByteArray body = QString(decoder.decode(file.mid(2))).toUtf8();
+        const bool lf = body.contains('\n') && !body.contains('\r');
+        e.text = Faults::DocumentTextOf(body, lf ? "\n" : "\r\n");
+        QStringEncoder encoder(*utf16);
+        e.saved = file.left(2) + QByteArray(encoder.encode(QString::fromUtf8(SavedOf(e.text, lf))));
+        return e;
+    }
     const bool withBom = utf8 && file.startsWith(bom);
     const QByteArray body = withBom ? file.mid(bom.size()) : file;
     const bool lf = body.contains('\n') && !body.contains('\r');
-    Expected e;
-    e.text = Faults::DocumentTextOf(body, lf ? "\n" : "\r\n");
-    e.saved = (withBom ? bom : QByteArray()) + (lf ? QByteArray(e.text).replace("\r\n", "\n") + "\n" : e.text + "\r\n");
+    // In windows-1252 a byte is a character: the line breaks are the same in bytes and in text.
+    const QByteArray lines = Faults::DocumentTextOf(body, lf ? "\n" : "\r\n");
+    e.text = utf8 ? lines : Windows1252Of(lines).toUtf8();
+    e.saved = (withBom ? bom : QByteArray()) + SavedOf(lines, lf);
     return e;
 }
 

@@ -45,7 +45,9 @@ TEST_F(OpenFaults, BinaryFileWithNulBytesOpensWholeAndSavesBack)
     ASSERT_TRUE(w);
     EXPECT_TRUE(prompts.messages().isEmpty());
     const QByteArray text = Faults::DocumentTextOf(bytes);
-    EXPECT_EQ(w->Text1->bytes(), text);
+    // Read as windows-1252: one character a byte, each giving its byte back.
+    EXPECT_EQ(w->format().encoding, Encoding::windows1252());
+    EXPECT_EQ(w->format().encoding.encode(w->Text1->allText()), text);
     EXPECT_EQ(w->Text1->textLength(), text.size());
     EXPECT_FALSE(modified(w));
     w->Text1->replaceSelection(QString());

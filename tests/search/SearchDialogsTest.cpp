@@ -326,3 +326,16 @@ TEST_F(SearchDialogs, NotFoundMessageLeavesTheSelection)
 }
 
 } // namespace
+
+// A replacement enters the document as typing does: in a windows-1252 page the euro sign stays a
+// character and what the page cannot hold becomes a reference.
+TEST_F(SearchDialogs, ReplacementFollowsThePagesEncoding)
+{
+    editor->setFormat(TextFormat{Encoding::windows1252()});
+    select(0, 3);
+    menu("mnuSearchReplace");
+    control<QLineEdit>("txtReplace")->setText(QStringLiteral("\u20ac\u65e5"));
+    click("cmdReplace");
+    click("cmdReplace");
+    EXPECT_EQ(editor->Text1->bytes(), "\xE2\x82\xAC&#26085; dog cat");
+}
