@@ -113,9 +113,13 @@ struct JspScan {
     void hide(qsizetype from, qsizetype to, bool marker)
     {
         flush(from);
-        if (marker && mode == Mode::Text)
-            run.out.write(MarkerStart + SsiEscapeHtml(source.text.mid(from, to - from)) + MarkerEnd, source.label,
-                          from);
+        if (marker && mode == Mode::Text) {
+            // An expression shows as what it computes, <%= and %> left out; EL as it is written.
+            QByteArray shown = source.text.mid(from, to - from);
+            if (shown.startsWith("<%="))
+                shown = shown.sliced(3, shown.size() - 3 - (shown.endsWith("%>") ? 2 : 0)).trimmed();
+            run.out.write(MarkerStart + SsiEscapeHtml(shown) + MarkerEnd, source.label, from);
+        }
         copied = to;
     }
 

@@ -235,12 +235,17 @@ PreviewSource frmNotePad::previewSource() const
 void frmNotePad::takeUsedFiles()
 {
     const QStringList used = PreviewFilesUsed(m_previewFile);
-    m_usedFiles = QSet<QString>(used.begin(), used.end());
     if (!m_usedWatcher->files().isEmpty())
         m_usedWatcher->removePaths(m_usedWatcher->files());
     for (const QString &file : used)
         if (QFileInfo(file).isFile())
             m_usedWatcher->addPath(file);
+}
+
+bool frmNotePad::previewUses(const QString &canonicalPath) const
+{
+    // What the processing found, as soon as it has: the page may not have finished loading.
+    return !m_previewFile.isEmpty() && PreviewFilesUsed(m_previewFile).contains(canonicalPath);
 }
 
 void frmNotePad::usedFileChanged()
@@ -288,7 +293,7 @@ void frmNotePad::onTextChanged()
     if (hasPath() && m_program.host) {
         QString path;
         for (frmNotePad *w : m_program.host->editors()) {
-            if (w == this || w->m_usedFiles.isEmpty())
+            if (w == this || w->m_previewFile.isEmpty())
                 continue;
             if (path.isEmpty())
                 path = QFileInfo(caption()).canonicalFilePath();

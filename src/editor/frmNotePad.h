@@ -10,7 +10,6 @@
 
 #include <QList>
 #include <QMdiSubWindow>
-#include <QSet>
 #include <QUrl>
 
 class TextBox;
@@ -80,7 +79,7 @@ public:
     // preview is off (after Save As, and the Options dialog's OK).
     void restartPreview(bool enabled);
     // Whether this window's preview uses the file (its page includes it), by canonical path.
-    bool previewUses(const QString &canonicalPath) const { return m_usedFiles.contains(canonicalPath); }
+    bool previewUses(const QString &canonicalPath) const;
     // A file the preview uses changed (typed in, saved, changed by another program): the preview
     // is brought up to date at the pace of typing.
     void usedFileChanged();
@@ -109,6 +108,5 @@ private:
     bool m_closeApproved = false;
     bool m_followCaret = false; // the line panel follows the caret (after the first key or click)
     QString m_previewFile;      // where the last update wrote the preview
-    QSet<QString> m_usedFiles;  // what the page's server-side processing read, and its watcher
-    class QFileSystemWatcher *m_usedWatcher = nullptr;
+    class QFileSystemWatcher *m_usedWatcher = nullptr; // what the page's processing read, on disk
 };

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Server pages preview as their server would send them: a .shtml page with its includes, a JSP page
+// without its code, View Page of both, paths from the site's root, and a preview that follows a file
+// its page includes as that file is typed in another window. Every answer is read from the engine.
+#include "support/PageScript.h"
+#include "support/ProgramFixture.h"
+
+#include "documents/DocumentCommands.h"
+#include "editor/frmBrowser.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QWebEngineView>
+
+namespace
+{
+class ServerPreview : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        mainWindow();
+        QDir(dir.path()).mkpath(QStringLiteral("site/inc"));
+        QDir(dir.path()).mkpath(QStringLiteral("site/pages"));
+        QDir(dir.path()).mkpath(QStringLiteral("site/css"));
+        writeFile(QStringLiteral("site/inc/header.html"), "<header id=\"top\">Site header</header>\n");
+        writeFile(QStringLiteral("site/pages/footer.html"), "<footer id=\"bottom\">Site footer</footer>\n");
+        writeFile(QStringLiteral("site/css/site.css"), "#main { color: rgb(0, 128, 0); }\n");
+    }
+    void TearDown() override
+    {
+        if (viewPage)
+            viewPage->close();
+        delete viewPage.data();
+        ProgramFixture::TearDown();
+    }
+    frmNotePad *open(const QString &name, const QByteArray &text)
+    {
+        OpenDocument(*program, writeFile(name, text));
+        return active();
+    }
+    // What the script gives on the page, once it gives the expected answer.
+    static bool gives(QWebEnginePage *page, const QString &script, const QString &expected, int ms = 20000)
+    {
+        return Within(ms, [&] {
+            const auto answer = RunScript(page, script, 500);
+            return answer && answer->toString() == expected;
+        });
+    }
+    static QString textOf(const char *id)
+    {
+        return QStringLiteral("(function(){var e=document.getElementById('%1');return e?e.textContent:'';})()")
+            .arg(QLatin1String(id));
+    }
+
+    QPointer<frmBrowser> viewPage;
+};
+
+const QByteArray ShtmlPage = "<!DOCTYPE html>\n<html><head><link rel=\"stylesheet\" href=\"/css/site.css\"></head>\n"
+                             "<body><!--#include virtual=\"/inc/header.html\" -->\n"
+                             "<p id=\"main\">Page text</p>\n<!--#include file=\"footer.html\" -->\n"
+                             "<p id=\"name\"><!--#echo var=\"DOCUMENT_NAME\" --></p></body></html>\n";
+} // namespace
+
+// The header from the site's root and the footer beside the page are in the preview, the page's
+// own variables are echoed, and a style sheet named from the site's root applies.
+TEST_F(ServerPreview, IncludesAndRootPathsOfAnShtmlPage)
+{
+    frmNotePad *w = open(QStringLiteral("site/pages/index.shtml"), ShtmlPage);
+    QWebEnginePage *page = w->browser->page();
+    EXPECT_TRUE(gives(page, textOf("top"), QStringLiteral("Site header")));
+    EXPECT_TRUE(gives(page, textOf("bottom"), QStringLiteral("Site footer")));
+    EXPECT_TRUE(gives(page, textOf("name"), QStringLiteral("index.shtml")));
+    EXPECT_TRUE(gives(page, QStringLiteral("getComputedStyle(document.getElementById('main')).color"),
+                      QStringLiteral("rgb(0, 128, 0)")));
+}
+
+// With the option off, an include is the comment it is to a browser.
+TEST_F(ServerPreview, OffShowsThePageAsItIs)
+{
+    store->StoreSetting(Key::Settings, Key::ServerPages, QStringLiteral("False"));
+    frmNotePad *w = open(QStringLiteral("site/pages/index.shtml"), ShtmlPage);
+    EXPECT_TRUE(gives(w->browser->page(), textOf("main"), QStringLiteral("Page text")));
+    EXPECT_TRUE(gives(w->browser->page(), textOf("top"), QString(), 2000));
+}
+
+// A JSP page shows no code: directives, declarations and scriptlets vanish, an included fragment is
+// in place, and an expression in the text stands as a marker showing it.
+TEST_F(ServerPreview, JspPageShowsNoCode)
+{
+    writeFile(QStringLiteral("site/pages/menu.jspf"), "<nav id=\"menu\">Menu</nav>\n");
+    frmNotePad *w = open(QStringLiteral("site/pages/shop.jsp"),
+                         "<%@ page contentType=\"text/html; charset=UTF-8\" %>\n<!DOCTYPE html>\n<html><body>\n"
+                         "<%! int count = 0; %>\n<%@ include file=\"menu.jspf\" %>\n"
+                         "<p id=\"who\">Hello <%= user.getName() %></p>\n<% count++; %>\n</body></html>\n");
+    QWebEnginePage *page = w->browser->page();
+    EXPECT_TRUE(gives(page, textOf("menu"), QStringLiteral("Menu")));
+    EXPECT_TRUE(gives(page,
+                      QStringLiteral("document.body.innerText.indexOf('<%') < 0 && "
+                                     "document.body.innerText.indexOf('count') < 0 ? 'clean' : 'code shows'"),
+                      QStringLiteral("clean")))
+        << RunScript(page, QStringLiteral("document.documentElement.outerHTML"))
+               .value_or(QVariant())
+               .toString()
+               .toStdString();
+    EXPECT_TRUE(gives(page,
+                      QStringLiteral("(function(){var m=document.querySelector('#who [data-tagsmith-expr]');"
+                                     "return m?m.textContent:'';})()"),
+                      QStringLiteral("user.getName()")));
+}
+
+// An include typed into in another window changes the including preview before it is saved.
+TEST_F(ServerPreview, IncludeTypedInAnotherWindowUpdatesThePreview)
+{
+    frmNotePad *page = open(QStringLiteral("site/pages/index.shtml"), ShtmlPage);
+    ASSERT_TRUE(gives(page->browser->page(), textOf("bottom"), QStringLiteral("Site footer")));
+    OpenDocument(*program, dir.filePath(QStringLiteral("site/pages/footer.html")));
+    frmNotePad *footer = active();
+    ASSERT_NE(footer, page);
+    footer->Text1->setSelStart(0);
+    footer->Text1->setSelLength(footer->Text1->textLength());
+    footer->Text1->replaceSelection(QStringLiteral("<footer id=\"bottom\">Typed footer</footer>\r\n"));
+    EXPECT_TRUE(gives(page->browser->page(), textOf("bottom"), QStringLiteral("Typed footer")));
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("site/pages/footer.html"))),
+              QByteArray("<footer id=\"bottom\">Site footer</footer>\n"));
+}
+
+// View Page shows server pages as pages, processed as in the preview; never a blank window.
+TEST_F(ServerPreview, ViewPageShowsServerPages)
+{
+    const struct {
+        const char *name;
+        QByteArray text;
+        const char *id;
+        const char *expected;
+    } cases[] = {
+        {"site/pages/view.shtml", ShtmlPage, "top", "Site header"},
+        {"site/pages/view.jsp", "<%@ page import=\"java.util.*\" %><!DOCTYPE html><p id=\"j\">JSP page</p>", "j",
+         "JSP page"},
+        {"site/pages/view.phtml", "<!DOCTYPE html><p id=\"p\">PHP page</p>", "p", "PHP page"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        program->ViewPageURL = QUrl::fromLocalFile(writeFile(QLatin1String(c.name), c.text)).toString();
+        viewPage = new frmBrowser(*program);
+        viewPage->show();
+        EXPECT_TRUE(gives(viewPage->browser->page(), textOf(c.id), QLatin1String(c.expected)));
+        viewPage->close();
+        delete viewPage.data();
+    }
+}
