@@ -245,8 +245,11 @@ void ActionSet::fillWindowList(QMenu *windowMenu)
     separator->setProperty("windowListEntry", true);
     int number = 1;
     for (frmNotePad *w : windows) {
+        // A document with unsaved changes is marked as in its title.
+        const bool modified = m_program.documents.state(w->slot()).IsModified;
         QAction *a = windowMenu->addAction(QStringLiteral("&%1 ").arg(number++) +
-                                           QString(w->caption()).replace(QLatin1Char('&'), QLatin1String("&&")));
+                                           QString(w->caption()).replace(QLatin1Char('&'), QLatin1String("&&")) +
+                                           (modified ? QStringLiteral("*") : QString()));
         a->setProperty("windowListEntry", true);
         a->setCheckable(true);
         a->setChecked(w == m_window.activeEditor());

@@ -156,8 +156,18 @@ void frmMDI::refreshActions()
     m_actions->refresh();
 }
 
+void frmMDI::showModifiedMark()
+{
+    // The title shows the active document's name, with "*" while it is modified. When a window
+    // closes, the area puts the next one's name in but leaves the mark as the closed one had it,
+    // after the next window was activated: the mark is set again once the close is over.
+    QMdiSubWindow *window = m_area->currentSubWindow();
+    setWindowModified(window && window->isWindowModified());
+}
+
 void frmMDI::onDocumentClosed()
 {
+    QTimer::singleShot(0, this, &frmMDI::showModifiedMark);
     refreshActions();
     if (!m_program.documents.AnyDocumentOpen())
         CloseSearchDialogs(m_program);
@@ -220,6 +230,7 @@ void frmMDI::editorClosed(frmNotePad *window)
 void frmMDI::onSubWindowActivated(QMdiSubWindow *window)
 {
     updateMenus();
+    showModifiedMark();
     // Whatever brought this window to the front (a key, the Window menu, a click, a window closed
     // before it), the next key goes to its text.
     if (auto *editor = qobject_cast<frmNotePad *>(window))

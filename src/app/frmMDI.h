@@ -72,6 +72,7 @@ protected:
 
 private:
     void createToolbar();
+    void showModifiedMark();
     void unload();
     void prepareForBrowserPanes();
     void restorePlacement();

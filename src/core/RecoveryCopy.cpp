@@ -110,6 +110,21 @@ QString Recovery::unreadableFolder()
     return folder() + QStringLiteral("/unreadable");
 }
 
+QString Recovery::previewListFor(qint64 pid)
+{
+    return instanceFolder(pid) + QStringLiteral("/previews");
+}
+
+void Recovery::NotePreviewFile(const QString &path)
+{
+    const qint64 pid = ProcessProbe::currentPid();
+    if (!Folders::makeOwnerOnlyPath(instanceFolder(pid)))
+        return;
+    QFile list(previewListFor(pid));
+    if (list.open(QIODevice::Append))
+        list.write(QUrl::toPercentEncoding(path, "/") + '\n');
+}
+
 Recovery::DeadCopies Recovery::DeadInstancesCopies()
 {
     DeadCopies dead;
@@ -121,6 +136,11 @@ Recovery::DeadCopies Recovery::DeadInstancesCopies()
             continue;
         const QString instance = recovery.filePath(name);
         dead.folders.append(instance);
+        QFile previews(previewListFor(pid));
+        if (previews.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : previews.readAll().split('\n'))
+                if (!line.isEmpty() && !dead.previewFiles.contains(QUrl::fromPercentEncoding(line)))
+                    dead.previewFiles.append(QUrl::fromPercentEncoding(line));
         for (const QFileInfo &file : QDir(instance).entryInfoList({QStringLiteral("*.copy")}, QDir::Files)) {
             QFile in(file.filePath());
             const auto copy = in.open(QIODevice::ReadOnly) ? DecodeRecoveryCopy(in.readAll()) : std::nullopt;

@@ -36,9 +36,14 @@ struct FoundCopy {
     RecoveryCopy copy;
 };
 struct DeadCopies {
-    QList<FoundCopy> copies; // in slot order
-    QStringList folders;     // the dead instances' folders, to remove once the copies are dealt with
+    QList<FoundCopy> copies;  // in slot order
+    QStringList folders;      // the dead instances' folders, to remove once the copies are dealt with
+    QStringList previewFiles; // the preview files they wrote, which they could not delete
 };
+// Notes a preview file this instance writes, so that the next start deletes it should this
+// instance die before it does.
+void NotePreviewFile(const QString &path);
+QString previewListFor(qint64 pid); // .../Tagsmith/recovery/<pid>/previews
 // The copies that Tagsmiths no longer running left behind. Copies that cannot be read are moved
 // into the unreadable folder, out of the way of later starts.
 DeadCopies DeadInstancesCopies();

@@ -25,6 +25,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <unistd.h>
+
 namespace
 {
 // The hourglass for the length of a scope.
@@ -340,6 +342,10 @@ void OfferRecovery(Program &program)
 {
     offerOldContents(program);
     const Recovery::DeadCopies dead = Recovery::DeadInstancesCopies();
+    // The preview files a dead instance left beside documents go, if they are still its own.
+    for (const QString &file : dead.previewFiles)
+        if (QFileInfo(file).ownerId() == ::getuid() && IsPreviewFile(file))
+            QFile::remove(file);
     const QList<Recovery::FoundCopy> &found = dead.copies;
     const bool recover =
         !found.isEmpty() &&

@@ -5,6 +5,7 @@
 #include "core/EditorLayout.h"
 #include "core/GoToLine.h"
 #include "core/PreviewPlan.h"
+#include "core/RecoveryCopy.h"
 #include "core/ServerPage.h"
 #include "core/SettingsStore.h"
 #include "editor/EditorHost.h"
@@ -203,6 +204,8 @@ void frmNotePad::UpdatePreview()
     const QString header = PreviewHeader(previewFile);
     if (navigate)
         tmrUpdate->Tag = QStringLiteral("0");
+    if (previewFile != m_previewFile)
+        Recovery::NotePreviewFile(previewFile);
     m_previewFile = previewFile;
     SetServerPageOptions(m_program.settings.serverPages(), m_program.settings.serverPagesEverywhere());
     // The page tells the preview apart by its first node, the header as the browser reads it.

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QWebEngineView>
 #include <QWindow>
@@ -168,4 +169,30 @@ TEST_F(Windows, SaveAsOfAnUntitledDocumentRemovesItsTemporaryPreview)
     prompts.files = {dir.filePath(QStringLiteral("saved.html"))};
     SaveDocumentAs(*program);
     EXPECT_FALSE(QFile::exists(temporary));
+}
+
+// A modified document keeps its mark when another window closes, and the Window menu marks it too.
+TEST_F(Windows, ModifiedMarkStaysWhenAnotherWindowCloses)
+{
+    withoutPreview();
+    frmNotePad *a = open("a.html", "a\r\n");
+    a->Text1->replaceSelection(QStringLiteral("typed "));
+    frmNotePad *b = open("b.html", "b\r\n");
+    ASSERT_EQ(active(), b);
+    b->close();
+    processEvents();
+    ASSERT_EQ(active(), a);
+    EXPECT_TRUE(a->isWindowModified());
+    EXPECT_EQ(mdi->windowHandle()->title(), QStringLiteral("Tagsmith - [%1*]").arg(a->caption()));
+    QMenu *window = nullptr;
+    for (QMenu *m : a->menus())
+        if (m->objectName() == QLatin1String("mnuWindow"))
+            window = m;
+    ASSERT_NE(window, nullptr);
+    Q_EMIT window->aboutToShow();
+    QStringList entries;
+    for (QAction *item : window->actions())
+        if (item->property("windowListEntry").toBool() && !item->isSeparator())
+            entries.append(item->text());
+    EXPECT_EQ(entries, QStringList{QStringLiteral("&1 ") + a->caption() + QStringLiteral("*")});
 }

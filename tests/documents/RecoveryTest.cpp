@@ -4,6 +4,7 @@
 #include "support/ProgramFixture.h"
 #include "support/Within.h"
 
+#include "core/PreviewPlan.h"
 #include "core/RecoveryCopy.h"
 #include "documents/DocumentCommands.h"
 #include "editor/EditorStatusBar.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QThread>
+#include <QUrl>
 
 namespace
 {
@@ -255,4 +257,26 @@ TEST_F(RecoveryCopies, LegacyPagesComeBackInTheirEncoding)
         SaveDocument(*program);
         EXPECT_EQ(readFile(expected[i].path), expected[i].saved);
     }
+}
+
+// The preview files a dead Tagsmith wrote beside its documents are deleted at the next start, but
+// only those that are still preview files: a page the user has since saved under that name stays.
+TEST_F(RecoveryCopies, DeadInstancesPreviewFilesAreDeleted)
+{
+    const qint64 dead = deadPid();
+    const QString preview = dir.filePath(QStringLiteral("left.html.tmp"));
+    const QString users = dir.filePath(QStringLiteral("mine.html.tmp"));
+    writeFile(QStringLiteral("left.html.tmp"), PreviewHeader(preview).toUtf8() + "\r\n<p>old preview</p>\r\n");
+    writeFile(QStringLiteral("mine.html.tmp"), "<p>the user's own file</p>");
+    QDir().mkpath(Recovery::instanceFolder(dead));
+    QFile list(Recovery::previewListFor(dead));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QUrl::toPercentEncoding(preview, "/") + '\n' + QUrl::toPercentEncoding(users, "/") + '\n');
+    list.close();
+
+    OfferRecovery(*program);
+    EXPECT_TRUE(prompts.asked.isEmpty()) << "no copies, nothing to ask";
+    EXPECT_FALSE(QFile::exists(preview));
+    EXPECT_EQ(readFile(users), QByteArray("<p>the user's own file</p>"));
+    EXPECT_FALSE(QDir(Recovery::instanceFolder(dead)).exists());
 }
