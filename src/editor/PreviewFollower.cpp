@@ -86,7 +86,10 @@ PreviewFollower::PreviewFollower(TextBox *text, PreviewPane *pane, const Setting
         caretMoved();
     });
 
-    connect(view, &QWebEngineView::loadStarted, this, [this] { m_stale = false; });
+    connect(view, &QWebEngineView::loadStarted, this, [this] {
+        m_stale = false;
+        m_loading = true;
+    });
     connect(view, &QWebEngineView::loadFinished, this, &PreviewFollower::onLoadFinished);
     connect(view->page(), &QWebEnginePage::scrollPositionChanged, this, &PreviewFollower::onScroll);
     // Double-clicks reach the widget the engine draws the page in, which it makes (and makes again)
@@ -127,8 +130,9 @@ void PreviewFollower::rest()
     if (!m_settings.followCaret())
         return;
     m_afterLoad = true;
-    // The page shows older text than the box holds: its elements are matched once it shows this.
-    if (m_stale)
+    // The page shows older text than the box holds, or not all of it yet (a long page parses for a
+    // while): its elements are matched once it is loaded.
+    if (m_stale || m_loading)
         m_waiting = true;
     else
         follow(true);
@@ -136,6 +140,7 @@ void PreviewFollower::rest()
 
 void PreviewFollower::onLoadFinished(bool ok)
 {
+    m_loading = false;
     if (!ok || (!m_waiting && !m_afterLoad) || !m_settings.followCaret())
         return;
     follow(m_waiting);

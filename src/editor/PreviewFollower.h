@@ -54,6 +54,7 @@ private:
     class QTimer *m_rest = nullptr;
     bool m_armed = false;     // the user has moved the caret (a key, a click): from now on it is followed
     bool m_stale = false;     // the text changed since the page was last loaded
+    bool m_loading = false;   // the page is loading: its elements are not all there yet
     bool m_waiting = false;   // the caret rested meanwhile: followed once the page is loaded again
     bool m_afterLoad = false; // the caret moved since the last load: the next one follows it again
     int m_question = 0;       // answers to older questions are dropped
