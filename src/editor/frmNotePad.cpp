@@ -245,12 +245,6 @@ void frmNotePad::takeUsedFiles()
             m_usedWatcher->addPath(file);
 }
 
-bool frmNotePad::previewUses(const QString &canonicalPath) const
-{
-    // What the processing found, as soon as it has: the page may not have finished loading.
-    return !m_previewFile.isEmpty() && PreviewFilesUsed(m_previewFile).contains(canonicalPath);
-}
-
 void frmNotePad::usedFileChanged()
 {
     if (!tmrUpdate->isEnabled() && m_program.settings.previewEnabled())
@@ -296,11 +290,13 @@ void frmNotePad::onTextChanged()
     if (hasPath() && m_program.host) {
         QString path;
         for (frmNotePad *w : m_program.host->editors()) {
-            if (w == this || w->m_previewFile.isEmpty())
+            // What the page's processing read, as soon as it has: the page may still be loading.
+            const QStringList used = w == this ? QStringList() : PreviewFilesUsed(w->m_previewFile);
+            if (used.isEmpty())
                 continue;
             if (path.isEmpty())
                 path = QFileInfo(caption()).canonicalFilePath();
-            if (w->previewUses(path))
+            if (used.contains(path))
                 w->usedFileChanged();
         }
     }

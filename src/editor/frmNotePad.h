@@ -78,8 +78,6 @@ public:
     // The preview starts over: the next update comes soon and navigates; enabled unless the
     // preview is off (after Save As, and the Options dialog's OK).
     void restartPreview(bool enabled);
-    // Whether this window's preview uses the file (its page includes it), by canonical path.
-    bool previewUses(const QString &canonicalPath) const;
     // A file the preview uses changed (typed in, saved, changed by another program): the preview
     // is brought up to date at the pace of typing.
     void usedFileChanged();

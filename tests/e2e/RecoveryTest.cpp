@@ -17,7 +17,9 @@ protected:
     {
         int count = 0;
         for (const QString &instance : QDir(recoveryFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            count += int(QDir(recoveryFolder() + QLatin1Char('/') + instance).entryList(QDir::Files).size());
+            count += int(QDir(recoveryFolder() + QLatin1Char('/') + instance)
+                             .entryList({QStringLiteral("*.copy")}, QDir::Files)
+                             .size());
         return count;
     }
     // Starts the program again and answers its question about the documents it can recover.
