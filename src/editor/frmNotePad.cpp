@@ -207,21 +207,23 @@ void frmNotePad::UpdatePreview()
     if (previewFile != m_previewFile)
         Recovery::NotePreviewFile(previewFile);
     m_previewFile = previewFile;
-    SetServerPageOptions(m_program.settings.serverPages(), m_program.settings.serverPagesEverywhere());
+    const bool processOn = m_program.settings.serverPages();
+    const bool everyPage = m_program.settings.serverPagesEverywhere();
+    SetServerPageOptions(processOn, everyPage);
     // The page tells the preview apart by its first node, the header as the browser reads it.
-    m_preview->show(previewFile, PreviewUrl(previewFile, previewFolder(), m_format.encoding, previewSource()), navigate,
-                    PreviewHeaderAsRead(header, m_format.encoding));
+    m_preview->show(previewFile,
+                    PreviewUrl(previewFile, previewFolder(), m_format.encoding, previewSource(processOn, everyPage)),
+                    navigate, PreviewHeaderAsRead(header, m_format.encoding));
     tmrUpdate->setEnabled(false);
     returnFocusToText();
 }
 
-PreviewSource frmNotePad::previewSource() const
+PreviewSource frmNotePad::previewSource(bool processOn, bool everyPage) const
 {
     PreviewSource source;
-    const SettingsStore &settings = m_program.settings;
     source.documentPath = hasPath() ? caption() : QString();
-    source.everyPage = settings.serverPagesEverywhere();
-    source.kind = ServerPageKindOf(Folders::fileNameOf(caption()), settings.serverPages(), source.everyPage);
+    source.everyPage = everyPage;
+    source.kind = ServerPageKindOf(Folders::fileNameOf(caption()), processOn, everyPage);
     if (source.kind == ServerPageKind::None || !m_program.host)
         return source;
     // What another window holds unsaved is what its file will hold: the includes take it.

@@ -93,7 +93,7 @@ protected:
 
 private:
     void onTextChanged();
-    struct PreviewSource previewSource() const;
+    struct PreviewSource previewSource(bool processOn, bool everyPage) const;
     void takeUsedFiles();
     void goToLine(int panel);
 
