@@ -39,6 +39,6 @@ format-check:
 clean:
 	rm -rf $(BUILD_DIR) build-asan
 
-# make package: the Debian package tagsmith_<version>_<arch>.deb in the build folder.
+# make package: the Debian package tagsmith_<version>_<arch>.deb in the build folder, checked by lintian.
 package: build
-	cd $(BUILD_DIR) && cpack -G DEB
+	./scripts/package.sh $(BUILD_DIR)

@@ -28,7 +28,7 @@
 class SilentPrompter : public Prompter
 {
 public:
-    Answer message(const QString &, Buttons, Icon) override { return Answer::No; }
+    Answer message(const QString &, Buttons, Icon, const QString &) override { return Answer::No; }
     QString inputBox(const QString &, const QString &) override { return {}; }
     std::optional<QString> openFile(const FileDialogRequest &) override { return std::nullopt; }
     std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }

@@ -8,6 +8,7 @@
 #include "core/WindowArrangement.h"
 #include "desktop/WindowAttention.h"
 #include "documents/DocumentCommands.h"
+#include "editor/DiskWatch.h"
 #include "editor/EditorStatusBar.h"
 #include "editor/FileDropFilter.h"
 #include "editor/Program.h"
@@ -55,6 +56,8 @@ frmMDI::frmMDI(Program &program) : m_program(program)
 
     m_recovery = new RecoveryKeeper(program, this);
     program.recovery = m_recovery;
+    m_disk = new DiskWatch(program, this);
+    program.disk = m_disk;
     connect(m_recovery, &RecoveryKeeper::failed, this, [this](const QString &reason) {
         m_program.prompter.message(QStringLiteral("Tagsmith cannot keep recovery copies of unsaved documents (") +
                                        reason +
@@ -115,6 +118,8 @@ frmMDI::~frmMDI()
         m_program.host = nullptr;
     if (m_program.recovery == m_recovery)
         m_program.recovery = nullptr;
+    if (m_program.disk == m_disk)
+        m_program.disk = nullptr;
 }
 
 void frmMDI::prepareForBrowserPanes()
@@ -233,9 +238,16 @@ void frmMDI::onSubWindowActivated(QMdiSubWindow *window)
     showModifiedMark();
     // Whatever brought this window to the front (a key, the Window menu, a click, a window closed
     // before it), the next key goes to its text.
-    if (auto *editor = qobject_cast<frmNotePad *>(window))
-        if (!editor->Text1->hasFocus())
-            editor->Text1->setFocus();
+    auto *editor = qobject_cast<frmNotePad *>(window);
+    if (editor && !editor->Text1->hasFocus())
+        editor->Text1->setFocus();
+    // Another program may have changed its file while the window was behind (or the whole
+    // program was): looked at once the activation is over.
+    if (editor)
+        QTimer::singleShot(0, m_disk, [disk = m_disk, w = QPointer<frmNotePad>(editor)] {
+            if (w)
+                disk->check(w);
+        });
 }
 
 void frmMDI::updateMenus()

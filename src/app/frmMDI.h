@@ -21,6 +21,7 @@ class QMdiSubWindow;
 class QSessionManager;
 class FileDropFilter;
 class RecoveryKeeper;
+class DiskWatch;
 class QToolBar;
 class RecentFileItems;
 class TaggedTimer;
@@ -88,6 +89,7 @@ private:
     Program &m_program;
     ActionSet *m_actions = nullptr;
     RecoveryKeeper *m_recovery = nullptr;
+    DiskWatch *m_disk = nullptr;
     QMdiArea *m_area = nullptr;
     QToolBar *m_toolbar = nullptr;
     FileDropFilter *m_drops = nullptr;          // files dropped anywhere on the program are opened

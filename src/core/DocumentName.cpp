@@ -18,3 +18,12 @@ QString CaptionFolder(const QString &caption)
     const qsizetype slash = caption.lastIndexOf(QLatin1Char('/'), caption.size() - 2);
     return slash < 0 ? QString() : caption.left(slash + 1);
 }
+
+DocumentKind DocumentKindOf(const QString &caption)
+{
+    if (caption.endsWith(QLatin1String(".css"), Qt::CaseInsensitive))
+        return DocumentKind::StyleSheet;
+    if (caption.endsWith(QLatin1String(".js"), Qt::CaseInsensitive))
+        return DocumentKind::Script;
+    return DocumentKind::Page;
+}

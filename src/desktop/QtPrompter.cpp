@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -24,7 +25,7 @@ QString startPath(const FileDialogRequest &r)
 }
 } // namespace
 
-Answer QtPrompter::message(const QString &text, Buttons buttons, Icon icon)
+Answer QtPrompter::message(const QString &text, Buttons buttons, Icon icon, const QString &detail)
 {
     // The box lives on the heap: it belongs to the window it stands over, and that window may be
     // destroyed while the box waits for its answer (a closing dialog whose deletion the box's own
@@ -34,6 +35,11 @@ Answer QtPrompter::message(const QString &text, Buttons buttons, Icon icon)
     // Messages quote the user's text and file names: "<p>" is shown as typed, never as markup.
     box->setTextFormat(Qt::PlainText);
     box->setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    if (!detail.isEmpty()) {
+        box->setInformativeText(detail);
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setTextFormat(Qt::PlainText);
+    }
     box->setIcon(icon == Icon::Question      ? QMessageBox::Question
                  : icon == Icon::Exclamation ? QMessageBox::Warning
                                              : QMessageBox::NoIcon);

@@ -9,7 +9,7 @@ class QWidget;
 class QtPrompter : public Prompter
 {
 public:
-    Answer message(const QString &text, Buttons buttons, Icon icon) override;
+    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &detail = {}) override;
     QString inputBox(const QString &prompt, const QString &title) override;
     std::optional<QString> openFile(const FileDialogRequest &request) override;
     std::optional<QString> saveFile(const FileDialogRequest &request) override;

@@ -7,6 +7,7 @@
 #include "core/RecoveryCopy.h"
 #include "core/SettingsStore.h"
 #include "core/TextFormat.h"
+#include "editor/DiskWatch.h"
 #include "editor/EditorHost.h"
 #include "editor/Program.h"
 #include "editor/RecoveryKeeper.h"
@@ -129,12 +130,15 @@ void OpenDocument(Program &program, const QString &path)
     if (!w)
         return;
     w->setCaption(path);
-    const DocumentText document = ReadDocumentText(file.readAll());
+    const QByteArray contents = file.readAll();
     file.close();
+    const DocumentText document = ReadDocumentText(contents);
     w->setFormat(document.format);
     w->Text1->setAllBytes(document.text);
     w->Text1->emptyUndoBuffer();
     program.documents.setModified(slot, false);
+    if (program.disk)
+        program.disk->matched(w, contents);
     w->showMaximized();
     program.host->activateEditor(w);
     program.CMDialog1.initDir = Folders::folderOf(path);
@@ -168,6 +172,11 @@ bool SaveDocument(Program &program, frmNotePad *window)
         program.recovery->writeNow(a);
     bool written = false;
     if (a->hasPath()) {
+        // Another program's change to the file is overwritten only when the user says so.
+        if (program.disk && !program.disk->mayOverwrite(a))
+            return false;
+        if (!stillOpen(program, a))
+            return false;
         written = WriteDocument(program, a, a->caption());
         if (stillOpen(program, a))
             a->Text1->emptyUndoBuffer();
@@ -234,9 +243,10 @@ bool WriteDocument(Program &program, frmNotePad *window, const QString &path)
     if (!stillOpen(program, a))
         return false;
     QString failure;
+    const QByteArray contents = WriteDocumentText(a->Text1->bytes(), a->format());
     {
         BusyCursor busy;
-        failure = WriteWholeFile(path, WriteDocumentText(a->Text1->bytes(), a->format()));
+        failure = WriteWholeFile(path, contents);
     }
     if (!failure.isEmpty()) {
         program.prompter.message(failure, Buttons::OK, Icon::Exclamation);
@@ -246,6 +256,8 @@ bool WriteDocument(Program &program, frmNotePad *window, const QString &path)
         return true;
     a->setCaption(path);
     program.documents.setModified(a->slot(), false);
+    if (program.disk)
+        program.disk->matched(a, contents);
     if (program.recovery)
         program.recovery->discard(a->slot());
     program.CMDialog1.initDir = Folders::folderOf(path);
@@ -347,10 +359,13 @@ void OfferRecovery(Program &program)
         if (QFileInfo(file).ownerId() == ::getuid() && IsPreviewFile(file))
             QFile::remove(file);
     const QList<Recovery::FoundCopy> &found = dead.copies;
+    QStringList names;
+    for (const Recovery::FoundCopy &f : found)
+        names.append(f.copy.path.isEmpty() ? QStringLiteral("An untitled document") : f.copy.path);
     const bool recover =
         !found.isEmpty() &&
         program.prompter.message(QStringLiteral("Tagsmith was closed without saving some documents. Recover them?"),
-                                 Buttons::YesNo, Icon::Question) == Answer::Yes;
+                                 Buttons::YesNo, Icon::Question, names.join(QLatin1Char('\n'))) == Answer::Yes;
     if (recover) {
         for (const Recovery::FoundCopy &f : found) {
             int slot = 0;
@@ -362,6 +377,12 @@ void OfferRecovery(Program &program)
             w->Text1->setAllBytes(f.copy.text);
             w->Text1->emptyUndoBuffer();
             program.documents.setModified(slot, true);
+            // The file as it is now is what the recovered text will be saved over.
+            if (program.disk && !f.copy.path.isEmpty()) {
+                QFile current(f.copy.path);
+                if (QFileInfo(f.copy.path).isFile() && current.open(QIODevice::ReadOnly))
+                    program.disk->matched(w, current.readAll());
+            }
             w->showMaximized();
             program.host->activateEditor(w);
         }

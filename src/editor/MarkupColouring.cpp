@@ -5,7 +5,9 @@
 #include "editor/MarkupMarks.h"
 #include "editor/TextBox.h"
 
+#include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscilexerjavascript.h>
 
 #include <algorithm>
 
@@ -41,24 +43,15 @@ void MarkupColouring::setMarkupColouring(bool on)
     m_colouring = on;
     TextBox *box = m_box;
     if (on) {
-        // The lexer is set by message rather than through a QsciLexer, which would colour the whole
-        // text at once; this way only what is shown is coloured, and text above it in idle time.
-        box->SendScintilla(QsciScintillaBase::SCI_SETLEXERLANGUAGE, 0UL, "hypertext");
-        const QsciLexerHTML words;
-        for (int set = 1; set <= 9; ++set)
-            if (const char *list = words.keywords(set))
-                box->SendScintilla(QsciScintillaBase::SCI_SETKEYWORDS, static_cast<unsigned long>(set - 1), list);
-        box->SendScintilla(QsciScintillaBase::SCI_SETPROPERTY, "fold", "1");
-        box->SendScintilla(QsciScintillaBase::SCI_SETPROPERTY, "fold.html", "1");
-        box->SendScintilla(QsciScintillaBase::SCI_SETPROPERTY, "fold.compact", "0");
-        // JSP's Java reads best as JavaScript.
-        box->SendScintilla(QsciScintillaBase::SCI_SETPROPERTY, "asp.default.language", "1");
+        setLexer();
         box->SendScintilla(QsciScintillaBase::SCI_SETIDLESTYLING, QsciScintillaBase::SC_IDLESTYLING_TOVISIBLE);
-        box->SendScintilla(QsciScintillaBase::SCI_SETAUTOMATICFOLD,
-                           QsciScintillaBase::SC_AUTOMATICFOLD_SHOW | QsciScintillaBase::SC_AUTOMATICFOLD_CHANGE);
-        box->setFolding(QsciScintilla::BoxedTreeFoldStyle, FoldingMargin);
+        if (m_kind == DocumentKind::Page) {
+            box->SendScintilla(QsciScintillaBase::SCI_SETAUTOMATICFOLD,
+                               QsciScintillaBase::SC_AUTOMATICFOLD_SHOW | QsciScintillaBase::SC_AUTOMATICFOLD_CHANGE);
+            box->setFolding(QsciScintilla::BoxedTreeFoldStyle, FoldingMargin);
+        }
         applyColours();
-        m_marks->setOn(true);
+        m_marks->setOn(m_kind == DocumentKind::Page);
     } else {
         m_marks->setOn(false);
         showFoldedLines();
@@ -72,6 +65,62 @@ void MarkupColouring::setMarkupColouring(bool on)
         box->SendScintilla(QsciScintillaBase::SCI_SETCARETFORE, m_plainCaret);
         applyMarginColours();
     }
+}
+
+void MarkupColouring::setKind(DocumentKind kind)
+{
+    if (kind == m_kind)
+        return;
+    const bool on = m_colouring;
+    setMarkupColouring(false);
+    m_kind = kind;
+    setMarkupColouring(on);
+}
+
+void MarkupColouring::setLexer()
+{
+    // The lexer is set by message rather than through a QsciLexer, which would colour the whole
+    // text at once; this way only what is shown is coloured, and text above it in idle time.
+    TextBox *box = m_box;
+    auto keywords = [box](const QsciLexer &words, int sets) {
+        for (int set = 1; set <= sets; ++set)
+            if (const char *list = words.keywords(set))
+                box->SendScintilla(QsciScintillaBase::SCI_SETKEYWORDS, static_cast<unsigned long>(set - 1), list);
+    };
+    switch (m_kind) {
+    case DocumentKind::StyleSheet:
+        box->SendScintilla(QsciScintillaBase::SCI_SETLEXERLANGUAGE, 0UL, "css");
+        keywords(QsciLexerCSS(), 8);
+        box->SendScintilla(QsciScintillaBase::SCI_SETPROPERTY, "lexer.css.scss.language", "0");
+        break;
+    case DocumentKind::Script:
+        box->SendScintilla(QsciScintillaBase::SCI_SETLEXERLANGUAGE, 0UL, "cpp");
+        keywords(QsciLexerJavaScript(), 4);
+        box->SendScintilla(QsciScintillaBase::SCI_SETPROPERTY, "lexer.cpp.backquoted.strings", "1");
+        break;
+    case DocumentKind::Page:
+        box->SendScintilla(QsciScintillaBase::SCI_SETLEXERLANGUAGE, 0UL, "hypertext");
+        keywords(QsciLexerHTML(), 9);
+        box->SendScintilla(QsciScintillaBase::SCI_SETPROPERTY, "fold", "1");
+        box->SendScintilla(QsciScintillaBase::SCI_SETPROPERTY, "fold.html", "1");
+        box->SendScintilla(QsciScintillaBase::SCI_SETPROPERTY, "fold.compact", "0");
+        // JSP's Java reads best as JavaScript.
+        box->SendScintilla(QsciScintillaBase::SCI_SETPROPERTY, "asp.default.language", "1");
+        break;
+    }
+}
+
+MarkupRole MarkupColouring::roleOf(int style) const
+{
+    switch (m_kind) {
+    case DocumentKind::StyleSheet:
+        return RoleOfSheetStyle(style);
+    case DocumentKind::Script:
+        return RoleOfScriptStyle(style);
+    case DocumentKind::Page:
+        break;
+    }
+    return RoleOfStyle(style);
 }
 
 void MarkupColouring::applyColours()
@@ -89,8 +138,8 @@ void MarkupColouring::applyColours()
     for (int style = 0; style <= QsciLexerHTML::PHPOperator; ++style) {
         if (style >= int(QsciScintillaBase::STYLE_DEFAULT) && style <= int(QsciScintillaBase::STYLE_LASTPREDEFINED))
             continue;
-        box->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, style, RoleColour(RoleOfStyle(style), dark, text));
-        if (ServerSide(style))
+        box->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, style, RoleColour(roleOf(style), dark, text));
+        if (m_kind == DocumentKind::Page && ServerSide(style))
             box->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style, serverPaper);
     }
     for (MarkupRole role : OverlayRoles) {
@@ -183,7 +232,7 @@ TextLook MarkupColouring::lookAt(int position)
     }
     const int style = int(box->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, byte));
     TextLook look;
-    look.role = m_colouring ? RoleOfStyle(style) : MarkupRole::Text;
+    look.role = m_colouring ? roleOf(style) : MarkupRole::Text;
     look.foreground = FromScintilla(box->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style));
     look.paper = FromScintilla(box->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style));
     char family[256] = {};

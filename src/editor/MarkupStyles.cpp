@@ -3,6 +3,7 @@
 
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscilexerjavascript.h>
 
 namespace MarkupStyles
 {
@@ -10,6 +11,7 @@ namespace
 {
 using Html = QsciLexerHTML;
 using Css = QsciLexerCSS;
+using Js = QsciLexerJavaScript;
 } // namespace
 
 MarkupRole RoleOfStyle(int style)
@@ -144,6 +146,34 @@ MarkupRole RoleOfSheetStyle(int style)
     case Css::AtRule:
     case Css::MediaRule:
         return MarkupRole::Keyword;
+    default:
+        return MarkupRole::Text;
+    }
+}
+
+MarkupRole RoleOfScriptStyle(int style)
+{
+    switch (style) {
+    case Js::Comment:
+    case Js::CommentLine:
+    case Js::CommentDoc:
+    case Js::CommentLineDoc:
+    case Js::CommentDocKeyword:
+    case Js::CommentDocKeywordError:
+        return MarkupRole::Comment;
+    case Js::Keyword:
+    case Js::KeywordSet2:
+    case Js::GlobalClass:
+        return MarkupRole::Keyword;
+    case Js::Number:
+    case Js::DoubleQuotedString:
+    case Js::SingleQuotedString:
+    case Js::UnclosedString:
+    case Js::Regex:
+    case Js::RawString:
+    case Js::TripleQuotedVerbatimString:
+    case Js::HashQuotedString:
+        return MarkupRole::Value;
     default:
         return MarkupRole::Text;
     }

@@ -37,6 +37,8 @@ MarkupRole RoleOfStyle(int style);
 bool ServerSide(int style);
 // The CSS lexer's styles in the roles of the markup: selectors as tags, properties as attributes.
 MarkupRole RoleOfSheetStyle(int style);
+// The C-family lexer's styles as JavaScript shows them: comments, keywords, literals.
+MarkupRole RoleOfScriptStyle(int style);
 // The colour of a role on a dark or light paper; text for plain text.
 QColor RoleColour(MarkupRole role, bool dark, const QColor &text);
 // The colour amount of the way from a to b.

@@ -15,6 +15,7 @@
 class SettingsStore;
 class Prompter;
 class RecoveryKeeper;
+class DiskWatch;
 class QDialog;
 class QWidget;
 
@@ -29,6 +30,7 @@ struct Program {
     DocumentTable documents;
     EditorHost *host = nullptr;         // the main window, while there is one
     RecoveryKeeper *recovery = nullptr; // the recovery copies of unsaved documents
+    DiskWatch *disk = nullptr;          // the documents' files, changed by other programs
 
     CommonDialog CMDialog1;         // the Open and Save As dialog, with its remembered folder
     SearchState search;             // what Find Next looks for and how far its cycle has got

@@ -101,6 +101,47 @@ void TextBox::setAllBytes(const QByteArray &bytes)
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
 }
 
+void TextBox::replaceAllBytes(const QByteArray &bytes)
+{
+    const QByteArray old = this->bytes();
+    const qsizetype shorter = qMin(old.size(), bytes.size());
+    qsizetype head = 0;
+    while (head < shorter && old[head] == bytes[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && old[old.size() - 1 - tail] == bytes[bytes.size() - 1 - tail])
+        ++tail;
+    // The stretch starts and ends on whole characters.
+    auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    while (head > 0 && head < old.size() && continuation(old[head]))
+        --head;
+    while (tail > 0 && continuation(old[old.size() - tail]))
+        --tail;
+    if (head == old.size() && head == bytes.size())
+        return;
+    const QByteArray middle = bytes.mid(head, bytes.size() - tail - head);
+    // A caret or a top line inside the changed stretch keeps its line and column, as far as the new
+    // text has them; elsewhere the text around it stays and so does it.
+    const long changedEnd = long(old.size() - tail);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const bool caretInside = caret > head && caret < changedEnd;
+    const long caretLine = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    const long caretColumn = SendScintilla(SCI_GETCOLUMN, caret);
+    const long topLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long topStart = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_DOCLINEFROMVISIBLE, topLine));
+    const bool topInside = topStart > head && topStart < changedEnd;
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(head), changedEnd);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(middle.size()), middle.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    if (caretInside) {
+        const long at = SendScintilla(SCI_FINDCOLUMN, caretLine, caretColumn);
+        SendScintilla(SCI_SETSEL, at, at);
+    }
+    if (topInside)
+        SendScintilla(SCI_SETFIRSTVISIBLELINE, topLine);
+}
+
 int TextBox::textLength() const
 {
     return fromByte(byteLength());

@@ -31,6 +31,9 @@ public:
     QByteArray bytes() const; // the whole text, in UTF-8
     QString allText() const;  // the same as characters
     void setAllBytes(const QByteArray &bytes);
+    // Makes the text these bytes as one step Undo takes back, changing only the stretch that
+    // differs, so that the caret and the view stay where the text around them stays.
+    void replaceAllBytes(const QByteArray &bytes);
     int textLength() const;
     // The bytes of [from, to) where the text box keeps them, valid until the text changes (moves no
     // more text than that); their count; positions as byte offsets and back.

@@ -101,7 +101,7 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
 
     // Load: the next preview update navigates; the preview runs unless the mode is "None".
     tmrUpdate->Tag = QStringLiteral("1");
-    tmrUpdate->setEnabled(m_program.settings.previewEnabled());
+    tmrUpdate->setEnabled(previewWanted());
     Text1->emptyUndoBuffer();
 }
 
@@ -166,14 +166,21 @@ void frmNotePad::restartPreview(bool enabled)
 {
     tmrUpdate->Tag = QStringLiteral("1");
     tmrUpdate->setInterval(PreviewPlan::FirstInterval);
-    tmrUpdate->setEnabled(enabled);
+    tmrUpdate->setEnabled(enabled && Text1->colouring().kind() == DocumentKind::Page);
+}
+
+bool frmNotePad::previewWanted() const
+{
+    return Text1->colouring().kind() == DocumentKind::Page && m_program.settings.previewEnabled();
 }
 
 void frmNotePad::layoutPanes()
 {
     const double W = m_client->width();
     const double H = m_client->height() - StatusBar->height();
-    const PaneGeometry g = LayoutPanes(m_program.settings.splitScreenText(), W, H);
+    // A style sheet or a script takes the whole window, as a page does with no preview.
+    const bool page = Text1->colouring().kind() == DocumentKind::Page;
+    const PaneGeometry g = LayoutPanes(page ? m_program.settings.splitScreenText() : QStringLiteral("0"), W, H);
     // A negative size (a tiny or minimised window) leaves the pane where it was.
     auto place = [](QWidget *w, const std::optional<QRectF> &r) {
         if (r && r->width() >= 0 && r->height() >= 0)
@@ -249,7 +256,7 @@ void frmNotePad::takeUsedFiles()
 
 void frmNotePad::usedFileChanged()
 {
-    if (!tmrUpdate->isEnabled() && m_program.settings.previewEnabled())
+    if (!tmrUpdate->isEnabled() && previewWanted())
         tmrUpdate->setEnabled(true);
 }
 
@@ -280,6 +287,14 @@ void frmNotePad::setCaption(const QString &caption)
 {
     // A modified document shows "*" after its name, here and in the main window's title.
     setWindowTitle(QString(caption).replace(QLatin1String("[*]"), QLatin1String("[*][*]")) + QLatin1String("[*]"));
+    // Save As under another ending changes what the document is.
+    const DocumentKind kind = DocumentKindOf(caption);
+    if (Text1 && kind != Text1->colouring().kind()) {
+        Text1->colouring().setKind(kind);
+        if (kind != DocumentKind::Page)
+            tmrUpdate->setEnabled(false);
+        layoutPanes();
+    }
 }
 
 void frmNotePad::onTextChanged()
@@ -304,7 +319,7 @@ void frmNotePad::onTextChanged()
     }
     // Enabling a counting timer changes nothing, so the settings file is read only when the count
     // would start: once per update while typing, not on every keystroke.
-    if (!tmrUpdate->isEnabled() && m_program.settings.previewEnabled())
+    if (!tmrUpdate->isEnabled() && previewWanted())
         tmrUpdate->setEnabled(true);
 }
 

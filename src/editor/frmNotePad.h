@@ -96,6 +96,7 @@ private:
     struct PreviewSource previewSource(bool processOn, bool everyPage) const;
     void takeUsedFiles();
     void goToLine(int panel);
+    bool previewWanted() const; // a page, and the preview not off
 
     Program &m_program;
     QString m_tag;

@@ -16,6 +16,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace
 {
 const char *Usage = "Usage: tagsmith [FILE]\n"
@@ -34,6 +36,10 @@ QString ProgramLibrary()
     if (QFileInfo::exists(built))
         return built;
     return QDir::cleanPath(here + QStringLiteral("/" TAGSMITH_PROGRAM_DIR "/tagsmith-program.so"));
+}
+bool DisplayAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 } // namespace
 
@@ -60,10 +66,19 @@ int RunTagsmith(int argc, char **argv)
             break;
         case StartRole::HandedOver:
             return 0;
-        case StartRole::NotHandedOver:
-            std::fprintf(stderr, "Tagsmith is running but did not take %s in time; please open it there.\n",
-                         qPrintable(commandLine));
+        case StartRole::NotHandedOver: {
+            const QString reason = QStringLiteral("Tagsmith is running but did not take ") + commandLine +
+                                   QStringLiteral(" in time; please open it there.");
+            std::fprintf(stderr, "%s\n", qPrintable(reason));
+            // Started from the desktop (no terminal to read it on): the user is told in a box.
+            if (!::isatty(STDERR_FILENO) && DisplayAvailable()) {
+                QApplication app(argc, argv);
+                QMessageBox box(QMessageBox::Warning, QStringLiteral("Tagsmith"), reason);
+                box.setTextFormat(Qt::PlainText);
+                box.exec();
+            }
             return 1;
+        }
         }
     }
 

@@ -5,7 +5,8 @@
 
 QString CommonDialog::filter()
 {
-    return QStringLiteral("Web Page Files (*.htm *.html *.asp *.jsp *.shtml *.phtml);;All Files (*)");
+    return QStringLiteral("Web Page Files (*.htm *.html *.asp *.jsp *.shtml *.phtml);;All Files (*);;"
+                          "Style Sheets (*.css);;Scripts (*.js)");
 }
 
 std::optional<QString> CommonDialog::showOpen(Prompter &prompter)

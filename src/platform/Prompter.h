@@ -23,8 +23,9 @@ class Prompter
 {
 public:
     virtual ~Prompter() = default;
-    // A message box titled "Tagsmith".
-    virtual Answer message(const QString &text, Buttons buttons, Icon icon) = 0;
+    // A message box titled "Tagsmith"; detail, when given, is shown below the text (a list of
+    // names the question is about).
+    virtual Answer message(const QString &text, Buttons buttons, Icon icon, const QString &detail = {}) = 0;
     // The input box; the empty text when cancelled.
     virtual QString inputBox(const QString &prompt, const QString &title) = 0;
     // File dialogs: the chosen full path, or nothing when cancelled.

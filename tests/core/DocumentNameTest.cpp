@@ -28,3 +28,18 @@ TEST(DocumentName, UntitledCaptionsHaveNoPath)
     // A file without extension in folders without dots counts as untitled.
     EXPECT_FALSE(CaptionHasPath(QStringLiteral("/site/README")));
 }
+
+TEST(DocumentName, KindFollowsTheEnding)
+{
+    const struct {
+        const char *caption;
+        DocumentKind kind;
+    } cases[] = {
+        {"/site/style.css", DocumentKind::StyleSheet}, {"/site/STYLE.CSS", DocumentKind::StyleSheet},
+        {"/site/app.js", DocumentKind::Script},        {"/site/page.html", DocumentKind::Page},
+        {"/site/page.jsp", DocumentKind::Page},        {"/site/css.d/page.htm", DocumentKind::Page},
+        {"/site/notes.json", DocumentKind::Page},      {"Untitled:3", DocumentKind::Page},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DocumentKindOf(QString::fromUtf8(c.caption)), c.kind) << c.caption;
+}

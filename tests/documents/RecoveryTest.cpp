@@ -167,6 +167,8 @@ TEST_F(RecoveryCopies, DeadInstancesCopiesAreOfferedAndYesOpensThemModified)
     EXPECT_EQ(prompts.messages()[0].text,
               QStringLiteral("Tagsmith was closed without saving some documents. Recover them?"));
     EXPECT_EQ(prompts.messages()[0].buttons, Buttons::YesNo);
+    // It names what it would bring back.
+    EXPECT_EQ(prompts.messages()[0].detail, page + QStringLiteral("\nAn untitled document"));
     const auto windows = editors();
     ASSERT_EQ(windows.size(), 2);
     EXPECT_EQ(windows[0]->caption(), page);

@@ -5,6 +5,8 @@
 
 #include <QProcessEnvironment>
 
+#include <csignal>
+
 namespace
 {
 class SecondStart : public Session
@@ -85,4 +87,26 @@ TEST_F(SecondStart, WithoutAFileFlashesTheRunningWindow)
     })) << "the running window did not come to the front";
     EXPECT_EQ(first->state(), QProcess::Running);
     stop(other);
+}
+
+TEST_F(SecondStart, GivingUpOnTheRunningInstanceSaysSoInAMessageBox)
+{
+    QProcess *first = nullptr;
+    ASSERT_FALSE(startAndWait({}, &first).isEmpty()) << "no main window";
+    // The running instance is stuck: the file slot it would empty stays full.
+    ASSERT_EQ(::kill(pid_t(first->processId()), SIGSTOP), 0);
+    storeSetting(QStringLiteral("AppInstance"), QStringLiteral("FileToOpen"), QStringLiteral("stuck.html"));
+
+    const QString other = page(QStringLiteral("other.html"));
+    writeFile(other, "<p>not taken</p>\r\n");
+    // Started as the desktop entry starts it: no terminal to tell.
+    QProcess *second = start({QStringLiteral("other.html")});
+    const auto box = waitForWindow(second->processId(), QStringLiteral("Tagsmith"), 60000);
+    ::kill(pid_t(first->processId()), SIGCONT);
+    ASSERT_TRUE(box) << "no message box";
+    ASSERT_TRUE(desktop->activate(box->id));
+    ASSERT_TRUE(desktop->keys({QStringLiteral("Return")}));
+    ASSERT_TRUE(waitForExit(second)) << "the second start did not end";
+    EXPECT_EQ(second->exitCode(), 1);
+    EXPECT_EQ(first->state(), QProcess::Running);
 }

@@ -346,3 +346,68 @@ TEST_F(TextOptions, ANewWindowComesUpWithTheStoredOptions)
     EXPECT_EQ(active()->Text1->bytes(), Page.chopped(2)); // the file's last line break is not text
     EXPECT_FALSE(modified(active()));
 }
+
+namespace
+{
+class DocumentKinds : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        store->StoreSetting(Key::Settings, Key::SplitScreen, QStringLiteral("1")); // beside the text
+        mainWindow();
+    }
+};
+} // namespace
+
+TEST_F(DocumentKinds, StyleSheetsAndScriptsAreColouredAsSuchAndShowNoPreview)
+{
+    const struct {
+        const char *name;
+        const char *file;
+        QByteArray text;
+        Place places[3];
+    } cases[] = {
+        {"style sheet",
+         "site.css",
+         "body {\r\n  color: #333; /* quiet */\r\n}\r\n",
+         {{"selector", "body", 0, Role::Tag},
+          {"property", "color", 1, Role::Attribute},
+          {"comment", "quiet", 0, Role::Comment}}},
+        {"script",
+         "site.js",
+         "var greeting = \"<p>hello</p>\"; // hi\r\nfunction f() { return 3; }\r\n",
+         {{"keyword", "function", 0, Role::Keyword},
+          {"string", "<p>hello", 1, Role::Value},
+          {"comment", "// hi", 3, Role::Comment}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDocument(*program, writeFile(QLatin1String(c.file), c.text));
+        frmNotePad *w = active();
+        ASSERT_NE(w, nullptr);
+        TextBox *box = w->Text1;
+        for (const Place &place : c.places) {
+            const int at = int(c.text.indexOf(place.snippet)) + place.offset;
+            EXPECT_TRUE(Within(2000, [&] { return box->colouring().lookAt(at).role == place.role; })) << place.name;
+        }
+        // No markup pairs, no folding, and the text takes the whole window.
+        box->setSelStart(int(c.text.indexOf('{')) + 1);
+        processEvents();
+        EXPECT_TRUE(box->colouring().pairMarks().isEmpty());
+        EXPECT_EQ(box->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 2), 0);
+        EXPECT_EQ(box->width(), box->parentWidget()->width());
+        EXPECT_FALSE(w->tmrUpdate->isEnabled());
+        box->replaceSelection(QStringLiteral(" "));
+        EXPECT_FALSE(w->tmrUpdate->isEnabled());
+
+        // Saved as a page, it is one: coloured as markup, with its preview beside it.
+        prompts.files = {dir.filePath(QLatin1String(c.file) + QStringLiteral(".html"))};
+        SaveDocumentAs(*program);
+        EXPECT_EQ(box->colouring().kind(), DocumentKind::Page);
+        EXPECT_TRUE(w->tmrUpdate->isEnabled());
+        EXPECT_LT(box->width(), box->parentWidget()->width() * 3 / 4);
+        EXPECT_GT(box->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 2), 0);
+    }
+}

@@ -18,6 +18,7 @@ struct Asked {
     QString title;  // input box title
     QString folder; // file dialogs: start folder
     QString filter; // file dialogs: the filter list
+    QString detail; // messages: the text below the question
 };
 
 class ScriptedPrompter : public Prompter
@@ -31,9 +32,9 @@ public:
     // while a real dialog is up.
     std::function<void()> meanwhile;
 
-    Answer message(const QString &text, Buttons buttons, Icon icon) override
+    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &detail = {}) override
     {
-        asked.append({Asked::Message, text, buttons, icon, {}, {}});
+        asked.append({Asked::Message, text, buttons, icon, {}, {}, {}, detail});
         runMeanwhile();
         if (!answers.isEmpty())
             return answers.takeFirst();

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a document's file holds on disk, to tell a change made by another program from a file that
+// was only touched: its contents are compared (by a digest), its size and time only decide whether
+// they need reading again.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+struct DiskState {
+    bool present = false; // a regular file that could be read
+    qint64 size = -1;
+    QDateTime modified;
+    QByteArray digest; // of the contents
+
+    // The state of a file whose contents are these bytes (as just written or read).
+    static DiskState ofBytes(const QString &path, const QByteArray &bytes);
+    // The file as it is now; contents are read again only when size or time differ from known's,
+    // and when bytes is given it receives them (empty when they were not read).
+    static DiskState read(const QString &path, const DiskState &known, QByteArray *bytes = nullptr);
+
+    bool sameContents(const DiskState &other) const
+    {
+        return present == other.present && (!present || digest == other.digest);
+    }
+};

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Files of open documents changed, touched, deleted or replaced by another program.
+#include "support/ProgramFixture.h"
+#include "support/Within.h"
+
+#include "documents/DocumentCommands.h"
+#include "editor/DiskWatch.h"
+
+#include <QFile>
+
+#include <utime.h>
+
+namespace
+{
+const QString Reload = QStringLiteral("%1 was changed by another program. Reload it and lose your changes?");
+const QString Overwrite = QStringLiteral("%1 was changed by another program since it was opened. Overwrite it?");
+const QString Gone = QStringLiteral("%1 is no longer on disk. Save it to keep it.");
+
+class OutsideChanges : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        withoutPreview();
+        mainWindow();
+        path = writeFile(QStringLiteral("page.html"), "one\r\ntwo\r\nthree\r\n");
+        OpenDocument(*program, path);
+        processEvents();
+        w = active();
+        ASSERT_NE(w, nullptr);
+    }
+    // Another program writes the file; what the watch makes of it has had its time.
+    void changeOnDisk(const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        settle();
+    }
+    // Waits for the watch's signal; then the activation check runs as well, as it does whenever
+    // the window comes to the front.
+    void settle()
+    {
+        Within(400, [] { return false; });
+        program->disk->check(w);
+        processEvents();
+    }
+    QString text() const { return w->Text1->allText(); }
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const Asked &a : prompts.messages())
+            texts.append(a.text);
+        return texts;
+    }
+
+    QString path;
+    frmNotePad *w = nullptr;
+};
+} // namespace
+
+TEST_F(OutsideChanges, AnUnmodifiedDocumentReloadsInPlaceAsOneUndoStep)
+{
+    w->Text1->setSelStart(text().indexOf(QStringLiteral("three")) + 2); // "th|ree"
+    changeOnDisk("one\ntwo changed\nthree\nfour\n");                    // LF breaks now
+
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(text(), QStringLiteral("one\r\ntwo changed\r\nthree\r\nfour"));
+    EXPECT_FALSE(modified(w));
+    EXPECT_EQ(w->format().breaks, LineBreakStyle::Lf);
+    EXPECT_EQ(w->Text1->caretLine(), 2);
+    EXPECT_EQ(w->Text1->caretColumn(), 2);
+    // Saving now writes no question and keeps the new line breaks.
+    SaveDocument(*program);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(readFile(path), QByteArray("one\ntwo changed\nthree\nfour\n"));
+
+    changeOnDisk("one\ntwo\n");
+    ASSERT_TRUE(w->Text1->canUndo());
+    w->Text1->undo();
+    EXPECT_EQ(text(), QStringLiteral("one\r\ntwo changed\r\nthree\r\nfour"));
+    EXPECT_TRUE(modified(w));
+}
+
+TEST_F(OutsideChanges, TouchesAndTheProgramsOwnSavesAreNoChange)
+{
+    // Touched: a new time, the same contents.
+    ASSERT_EQ(::utime(QFile::encodeName(path).constData(), nullptr), 0);
+    settle();
+    // Saved by the program, which puts a new file in place of the old one.
+    w->Text1->replaceSelection(QStringLiteral("new "));
+    SaveDocument(*program);
+    settle();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_FALSE(modified(w));
+    EXPECT_FALSE(w->Text1->canUndo());
+    // The watch is on the new file: a later change is still noticed.
+    changeOnDisk("after the save\r\n");
+    EXPECT_EQ(text(), QStringLiteral("after the save"));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(OutsideChanges, AModifiedDocumentAsksBeforeReloadingAndBeforeOverwriting)
+{
+    struct Case {
+        const char *name;
+        Answer reload;
+        Answer overwrite; // when the reload was refused
+    } cases[] = {
+        {"reloaded", Answer::Yes, Answer::No},
+        {"kept, overwrite refused", Answer::No, Answer::No},
+        {"kept, overwritten", Answer::No, Answer::Yes},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.asked.clear();
+        const QByteArray outside = "outside " + QByteArray::number(++round) + "\r\n";
+        w->Text1->setSelStart(0);
+        w->Text1->replaceSelection(QStringLiteral("typed "));
+        const QString typed = text();
+        prompts.answers = {c.reload};
+        changeOnDisk(outside);
+        ASSERT_EQ(messages(), QStringList{Reload.arg(path)});
+        if (c.reload == Answer::Yes) {
+            EXPECT_EQ(text(), QString::fromUtf8(outside.chopped(2)));
+            EXPECT_FALSE(modified(w));
+            w->Text1->undo();
+            EXPECT_EQ(text(), typed);
+            SaveDocument(*program); // the document matched the file: no question
+            EXPECT_EQ(messages().size(), 1);
+            continue;
+        }
+        EXPECT_EQ(text(), typed);
+        EXPECT_TRUE(modified(w));
+        // The same change is not asked about again when the window comes to the front.
+        settle();
+        EXPECT_EQ(messages().size(), 1);
+        prompts.answers = {c.overwrite};
+        SaveDocument(*program);
+        ASSERT_EQ(messages().size(), 2);
+        EXPECT_EQ(messages()[1], Overwrite.arg(path));
+        if (c.overwrite == Answer::Yes) {
+            EXPECT_EQ(readFile(path), typed.toUtf8() + "\r\n");
+            EXPECT_FALSE(modified(w));
+        } else {
+            EXPECT_EQ(readFile(path), outside);
+            EXPECT_TRUE(modified(w));
+            // Saved later, it asks again; this time the text goes to disk.
+            prompts.answers = {Answer::Yes};
+            SaveDocument(*program);
+            EXPECT_EQ(messages().size(), 3);
+            EXPECT_EQ(readFile(path), typed.toUtf8() + "\r\n");
+        }
+    }
+}
+
+TEST_F(OutsideChanges, AFileGoneFromDiskLeavesTheTextModifiedWithOneMessagePerChange)
+{
+    ASSERT_TRUE(QFile::remove(path));
+    settle();
+    settle();
+    EXPECT_EQ(messages(), QStringList{Gone.arg(path)});
+    EXPECT_EQ(text(), QStringLiteral("one\r\ntwo\r\nthree"));
+    EXPECT_TRUE(modified(w));
+
+    // Back as it was (no question: it holds the document's text), then replaced by a folder: a
+    // second change, a second message.
+    changeOnDisk("one\r\ntwo\r\nthree\r\n");
+    EXPECT_EQ(messages().size(), 1);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    settle();
+    EXPECT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages().last(), Gone.arg(path));
+    EXPECT_TRUE(modified(w));
+}
