@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -40,6 +41,9 @@ struct Asking {
     {
         QTimer poll;
         poll.setInterval(10);
+        // The closing step below belongs to this question only: one still pending when it has been
+        // answered must not close the next test case's box.
+        QObject thisQuestion;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
@@ -49,7 +53,7 @@ struct Asking {
             ownedByWindow = window && box->parentWidget() == window.data();
             whileAsking();
             // Whatever the step left standing is closed by its close box, so the test never hangs.
-            QTimer::singleShot(50, qApp, [] {
+            QTimer::singleShot(50, &thisQuestion, [] {
                 if (QWidget *still = QApplication::activeModalWidget())
                     still->close();
             });
@@ -107,20 +111,29 @@ TEST(QtPrompter, BoxDoesNotStandOverAWindowThatHasClosed)
 TEST(QtPrompter, MessagesArePlainText)
 {
     const QString text = QStringLiteral("Cannot find \"<p>\"\r\n<b>line</b> & more");
-    QString shown;
-    Qt::TextFormat format = Qt::AutoText;
+    const QString detail = QStringLiteral("/site/<b>bold</b>.html\nAn untitled document");
+    QString shown, shownDetail;
+    Qt::TextFormat format = Qt::AutoText, detailFormat = Qt::AutoText;
     QTimer::singleShot(0, qApp, [&] {
-        QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }, 5000);
+        const bool up = QTest::qWaitFor(
+            [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; }, 5000);
+        EXPECT_TRUE(up);
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             shown = box->text();
             format = box->textFormat();
+            shownDetail = box->informativeText();
+            if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+                detailFormat = label->textFormat();
             box->button(QMessageBox::Ok)->click();
         }
     });
     QtPrompter prompter;
-    EXPECT_EQ(prompter.message(text, Buttons::OK, Icon::Exclamation), Answer::OK);
+    EXPECT_EQ(prompter.message(text, Buttons::OK, Icon::Exclamation, detail), Answer::OK);
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown, QStringLiteral("Cannot find \"<p>\"\n<b>line</b> & more"));
+    // The names below the question too.
+    EXPECT_EQ(shownDetail, detail);
+    EXPECT_EQ(detailFormat, Qt::PlainText);
 }
 
 // The Open dialog takes a name that is not there: the program then says it cannot open the file.
