@@ -84,7 +84,8 @@ protected:
         }
     }
 
-    SettingsStore settings;
+    QTemporaryDir folder; // the test's own settings
+    SettingsStore settings{folder.filePath(QStringLiteral("Tagsmith.ini"))};
     TextBox box;
 };
 
