@@ -14,49 +14,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-namespace
-{
-// A page as people write them, its body repeated: style sheets, scripts, JSP blocks, tables.
-QByteArray BigPage()
-{
-    QByteArray page = "<%@ page contentType=\"text/html; charset=UTF-8\" import=\"java.util.*\" %>\r\n"
-                      "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Price list</title>\r\n</head>\r\n<body>\r\n";
-    for (int i = 0; page.size() < 10 * 1024 * 1024; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        page += "<div class=\"section\" id=\"s" + n +
-                "\">\r\n"
-                "<style type=\"text/css\">\r\n"
-                "#s" +
-                n +
-                " h2 { color: #8b4513; margin: 0 0 .5em; } /* heading */\r\n"
-                "#s" +
-                n +
-                " td { padding: 4px 8px; border: 1px solid #999; }\r\n"
-                "</style>\r\n"
-                "<script type=\"text/javascript\">\r\n"
-                "function show" +
-                n + "() { var el = document.getElementById(\"s" + n +
-                "\"); el.style.display = \"block\"; } // opens it\r\n"
-                "</script>\r\n"
-                "<!--#include virtual=\"/parts/header.html\" -->\r\n"
-                "<h2>Section " +
-                n +
-                " &ndash; loaves &amp; rolls</h2>\r\n"
-                "<!-- the rows come from the kitchen list -->\r\n"
-                "<% List<String> rows = kitchen.rows(" +
-                n +
-                "); int count = rows.size(); %>\r\n"
-                "<table>\r\n";
-        for (int row = 0; row < 20; ++row)
-            page += "  <tr><td class=\"name\">Loaf " + QByteArray::number(row) + "</td><td><%= price(\"loaf\", " +
-                    QByteArray::number(row) + ") %></td><td>in stock</td></tr>\r\n";
-        page += "</table>\r\n<p>There are <b><%= count %></b> kinds today.</p>\r\n</div>\r\n";
-    }
-    return page + "</body>\r\n</html>\r\n";
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QTemporaryDir *home = FreshHome();

@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/MarkupScan.h"
 
+#include "core/HtmlFacts.h"
+
 #include <QHash>
 
 #include <algorithm>
 
 namespace
 {
-enum class Kind { StartTag, EndTag, Comment, Directive, RawText, Other };
-
-struct Token {
-    Kind kind = Kind::Other;
-    ByteSpan span;
-    QByteArrayView name;
-    bool empty = false; // a start tag that opens no element: <br>, <x/>
-};
+using Kind = MarkupPiece::Kind;
+using Token = MarkupPiece;
 
 char lower(char c)
 {
@@ -44,14 +40,6 @@ bool sameName(QByteArrayView a, QByteArrayView b)
         if (lower(a[i]) != lower(b[i]))
             return false;
     return true;
-}
-
-bool isVoid(QByteArrayView name)
-{
-    static const char *const names[] = {"area",  "base",  "basefont", "bgsound", "br",      "col",    "embed",
-                                        "frame", "hr",    "img",      "input",   "isindex", "keygen", "link",
-                                        "meta",  "param", "source",   "track",   "wbr"};
-    return std::any_of(std::begin(names), std::end(names), [&](const char *n) { return sameName(name, n); });
 }
 
 // Elements whose contents a browser running scripts takes as text, beside scripts and style sheets.
@@ -104,7 +92,7 @@ public:
                 t = {Kind::StartTag, {at, 0}, nameAt(at + 1)};
                 const qsizetype close = tagEnd(at + 1 + t.name.size());
                 t.span.end = std::min(close + 1, limit());
-                t.empty = isVoid(t.name) || (close < limit() && m_text[close - 1] == '/');
+                t.empty = HtmlFacts::IsVoid(t.name) || (close < limit() && m_text[close - 1] == '/');
                 if (!t.empty &&
                     (sameName(t.name, "script") || sameName(t.name, "style") || (m_asBrowser && isTextOnly(t.name))))
                     m_rawName = t.name;
@@ -315,4 +303,13 @@ QList<StartTag> MarkupScan::StartTags(QByteArrayView text, qsizetype to, qsizety
         tags.append({t->span, *name});
     }
     return tags;
+}
+
+QList<MarkupPiece> MarkupScan::Pieces(QByteArrayView text)
+{
+    Tokeniser tokens(text, 0, text.size(), text.size());
+    QList<MarkupPiece> pieces;
+    while (const auto t = tokens.next())
+        pieces.append(*t);
+    return pieces;
 }

@@ -16,6 +16,15 @@ struct ByteSpan {
     bool operator==(const ByteSpan &) const = default;
 };
 
+// One piece of markup as the scans split it.
+struct MarkupPiece {
+    enum class Kind { StartTag, EndTag, Comment, Directive, RawText, Other };
+    Kind kind = Kind::Other;
+    ByteSpan span;
+    QByteArrayView name; // of a tag, or of the element whose raw text (script, style) this is
+    bool empty = false;  // a start tag that opens no element: <br>, <x/>
+};
+
 // A start tag: the whole tag, and its element's name in lower case.
 struct StartTag {
     ByteSpan span;
@@ -55,4 +64,8 @@ QList<ByteSpan> IncludeDirectives(QByteArrayView text, qsizetype from, qsizetype
 // textarea, noscript...). Every tag that starts before to, then at most more further ones. This
 // reads from the beginning on, so callers do it when the caret rests, not on each key.
 QList<StartTag> StartTags(QByteArrayView text, qsizetype to, qsizetype more);
+
+// The pieces of the whole text, in order, as the scans above see them: a construct that does not
+// end before the end of the text ends there. Text between the pieces is not listed.
+QList<MarkupPiece> Pieces(QByteArrayView text);
 } // namespace MarkupScan

@@ -172,6 +172,11 @@ bool SettingsStore::followCaret() const
     return loadBool(Key::Settings, Key::FollowCaret, true);
 }
 
+bool SettingsStore::completeTags() const
+{
+    return loadBool(Key::Settings, Key::CompleteTags, true);
+}
+
 bool SettingsStore::serverPages() const
 {
     return loadBool(Key::Settings, Key::ServerPages, true);

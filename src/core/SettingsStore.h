@@ -31,6 +31,7 @@ inline const QString SplitScreen = QStringLiteral("splitscreen");
 inline const QString ColourMarkup = QStringLiteral("ColourMarkup");
 inline const QString LineNumbers = QStringLiteral("LineNumbers");
 inline const QString FollowCaret = QStringLiteral("FollowCaret");
+inline const QString CompleteTags = QStringLiteral("CompleteTags");
 inline const QString ServerPages = QStringLiteral("ServerPages");
 inline const QString ServerPagesEverywhere = QStringLiteral("ServerPagesEverywhere");
 
@@ -84,6 +85,7 @@ public:
     bool colourMarkup() const;          // the text box colours the markup, marks pairs and folds
     bool lineNumbers() const;           // the text box numbers its lines
     bool followCaret() const;           // the preview shows the element at the caret
+    bool completeTags() const;          // end tags written and names offered as markup is typed
     bool serverPages() const;           // previews show server pages as their server would send them
     bool serverPagesEverywhere() const; // .html and .htm pages count as server-parsed too
 

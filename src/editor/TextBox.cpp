@@ -3,6 +3,7 @@
 
 #include "core/TextFormat.h"
 #include "editor/MarkupColouring.h"
+#include "editor/MarkupCompletion.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -41,6 +42,7 @@ TextBox::TextBox(QWidget *parent) : QsciScintilla(parent)
     keepSelectionsWhole();
 
     m_colouring = new MarkupColouring(this);
+    m_completion = new MarkupCompletion(this);
 }
 
 void TextBox::revealSelection()

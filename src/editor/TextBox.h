@@ -5,8 +5,8 @@
 // made CR LF, with references for what the file's encoding cannot hold, here, once. Text is read and
 // written by length so that NUL bytes survive. Positions count UTF-16 code units of the text
 // (QString indices). Selections are single stretches, never blocks. How the text shows (colouring,
-// pair marks, folding, line numbers) is MarkupColouring's and MarkupMarks', beside it; these three
-// are the only classes that speak QScintilla's messages.
+// pair marks, folding, line numbers) is MarkupColouring's and MarkupMarks', beside it, and help while
+// typing MarkupCompletion's; these four are the only classes that speak QScintilla's messages.
 #pragma once
 
 #include "core/TextFormat.h"
@@ -17,6 +17,7 @@
 #include <QList>
 
 class MarkupColouring;
+class MarkupCompletion;
 
 class TextBox : public QsciScintilla
 {
@@ -71,6 +72,8 @@ public:
     // How the text shows: markup colouring, pair marks, folding and line numbers.
     MarkupColouring &colouring() { return *m_colouring; }
     const MarkupColouring &colouring() const { return *m_colouring; }
+    // Help while markup is typed: end tags, lists of names, indentation.
+    MarkupCompletion &completion() { return *m_completion; }
 
 Q_SIGNALS:
     void keyPressed();
@@ -94,4 +97,5 @@ private:
     Encoding m_encoding;
 
     MarkupColouring *m_colouring = nullptr;
+    MarkupCompletion *m_completion = nullptr;
 };

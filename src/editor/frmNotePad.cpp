@@ -11,6 +11,7 @@
 #include "editor/EditorHost.h"
 #include "editor/EditorStatusBar.h"
 #include "editor/MarkupColouring.h"
+#include "editor/MarkupCompletion.h"
 #include "editor/PreviewFollower.h"
 #include "editor/PreviewPage.h"
 #include "editor/PreviewPane.h"
@@ -59,6 +60,8 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     connect(browser, &QWebEngineView::loadFinished, this, &frmNotePad::takeUsedFiles);
     Text1 = new TextBox(m_client);
     Text1->colouring().applyOptions(program.settings);
+    Text1->completion().applyOptions(program.settings);
+    Text1->completion().setPageFolder([this] { return previewFolder(); });
     Text1->raise(); // the text box lies above the browser
     StatusBar = new EditorStatusBar(m_client);
     new PreviewFollower(Text1, m_preview, program.settings, this); // the preview and the caret in step

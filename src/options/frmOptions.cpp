@@ -4,6 +4,7 @@
 
 #include "core/SettingsStore.h"
 #include "editor/EditorHost.h"
+#include "editor/MarkupCompletion.h"
 #include "editor/Program.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
@@ -198,6 +199,9 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     server->addWidget(chkServerPagesEverywhere);
     server->addStretch();
     other->addLayout(server);
+    chkCompleteTags = new QCheckBox(QStringLiteral("Complete and close tags as I type"), picPanel[1]);
+    chkCompleteTags->setObjectName(QStringLiteral("chkCompleteTags"));
+    other->addWidget(chkCompleteTags);
     layout->addWidget(picPanel[1]);
 
     auto *buttons = new QHBoxLayout;
@@ -229,6 +233,7 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     chkServerPages->setChecked(s.serverPages());
     chkServerPagesEverywhere->setChecked(s.serverPagesEverywhere());
     chkServerPagesEverywhere->setEnabled(chkServerPages->isChecked());
+    chkCompleteTags->setChecked(s.completeTags());
     // One size whichever panel shows: room for the larger of the two.
     picPanel[0]->hide();
     layout->invalidate();
@@ -279,9 +284,12 @@ void frmOptions::onOK()
     s.StoreSetting(Key::Settings, Key::FollowCaret, BoolText(chkFollowCaret->isChecked()));
     s.StoreSetting(Key::Settings, Key::ServerPages, BoolText(chkServerPages->isChecked()));
     s.StoreSetting(Key::Settings, Key::ServerPagesEverywhere, BoolText(chkServerPagesEverywhere->isChecked()));
+    s.StoreSetting(Key::Settings, Key::CompleteTags, BoolText(chkCompleteTags->isChecked()));
     if (m_program.host)
-        for (frmNotePad *w : m_program.host->editors())
+        for (frmNotePad *w : m_program.host->editors()) {
             w->Text1->colouring().applyOptions(s);
+            w->Text1->completion().applyOptions(s);
+        }
     if (frmNotePad *active = m_program.activeEditor()) {
         active->restartPreview(mode != 0);
     }

@@ -31,6 +31,7 @@ public:
     QCheckBox *chkColourMarkup = nullptr;
     QCheckBox *chkLineNumbers = nullptr;
     QCheckBox *chkFollowCaret = nullptr;           // the preview shows the element at the caret
+    QCheckBox *chkCompleteTags = nullptr;          // end tags and names offered as markup is typed
     QCheckBox *chkServerPages = nullptr;           // server pages previewed as their server sends them
     QCheckBox *chkServerPagesEverywhere = nullptr; // .html pages too
 

@@ -5,6 +5,7 @@
 #include "e2e/Session.h"
 
 #include "core/JspFragments.h"
+#include "core/MarkupContext.h"
 
 #include <algorithm>
 
@@ -58,7 +59,9 @@ TEST_F(JspMenu, EveryItemOnceThenSavedByteForByte)
     for (const Item &item : Items) {
         const JspFragment *fragment = JspFragmentFor(QLatin1String(item.name));
         ASSERT_NE(fragment, nullptr) << item.name;
-        expected += PlaceJspFragment(*fragment, QString()).text.toLatin1() + "\r\n";
+        expected += PlaceJspFragment(*fragment, QString()).text.toLatin1();
+        // Enter keeps the indentation of the fragment's last line.
+        expected += "\r\n" + MarkupContext::NewLineAt(expected.sliced(expected.lastIndexOf('\n') + 1), {}).indent;
         log(QStringLiteral("JSP item %1").arg(QLatin1String(item.name)));
         ASSERT_TRUE(desktop->activate(main->id));
         ASSERT_TRUE(desktop->keys({QStringLiteral("alt+j")}));

@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/MarkupCompletion.h"
+
+#include "core/HtmlFacts.h"
+#include "core/LinkChoices.h"
+#include "core/SettingsStore.h"
+#include "editor/TextBox.h"
+
+#include <QHash>
+#include <QKeyEvent>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
+
+namespace
+{
+using Kind = MarkupContext::Offer::Kind;
+
+constexpr qsizetype LineReach = 64 << 10; // bytes of a line read for its indentation and end tags
+
+// An entity as the list shows it: its name and the character, or the character's code point
+// where the document's encoding cannot show it or it has no picture (spaces, joiners).
+QString EntityItem(const HtmlFacts::Entity &entity, const Encoding &encoding)
+{
+    const QString character = QString::fromUcs4(&entity.code, 1);
+    const bool visible = QChar::isPrint(entity.code) && entity.code != 0xA0 && encoding.holds(character);
+    return QString::fromLatin1(entity.name) + QLatin1Char(' ') +
+           (visible ? character : QStringLiteral("U+%1").arg(uint(entity.code), 4, 16, QLatin1Char('0')).toUpper());
+}
+
+bool StartsWith(const QString &item, const QByteArray &typed)
+{
+    return item.startsWith(QString::fromUtf8(typed), Qt::CaseInsensitive);
+}
+} // namespace
+
+MarkupCompletion::MarkupCompletion(TextBox *box, std::function<QString()> pageFolder)
+    : QObject(box), m_box(box), m_pageFolder(std::move(pageFolder))
+{
+    m_files = new QFutureWatcher<QList<LinkChoice>>(this);
+    connect(m_files, &QFutureWatcher<QList<LinkChoice>>::finished, this, &MarkupCompletion::filesListed);
+    connect(box, &QsciScintillaBase::SCN_CHARADDED, this, &MarkupCompletion::charAdded);
+    connect(box, qOverload<const char *, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this, &MarkupCompletion::chosen);
+    box->installEventFilter(this);
+}
+
+void MarkupCompletion::setPageFolder(std::function<QString()> pageFolder)
+{
+    m_pageFolder = std::move(pageFolder);
+}
+
+void MarkupCompletion::applyOptions(const SettingsStore &settings)
+{
+    m_on = settings.completeTags();
+    m_tagCase = settings.tagCase();
+    m_defaultFolder = settings.defaultDirectory();
+    if (!m_on)
+        m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+}
+
+bool MarkupCompletion::offer()
+{
+    return m_on && show(true);
+}
+
+bool MarkupCompletion::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
+            offer();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QByteArray MarkupCompletion::before() const
+{
+    const qsizetype caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    return m_box->bytesIn(std::max<qsizetype>(0, caret - MarkupContext::Reach), caret).toByteArray();
+}
+
+QByteArray MarkupCompletion::restOfLine() const
+{
+    const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long end = m_box->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+                                          m_box->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret));
+    return m_box->bytesIn(caret, std::min<qsizetype>(end, caret + LineReach)).toByteArray();
+}
+
+void MarkupCompletion::write(const QByteArray &beforeCaret, const QByteArray &afterCaret)
+{
+    m_box->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    if (!beforeCaret.isEmpty())
+        m_box->replaceSelection(QString::fromUtf8(beforeCaret));
+    if (!afterCaret.isEmpty()) {
+        const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        m_box->replaceSelection(QString::fromUtf8(afterCaret));
+        m_box->SendScintilla(QsciScintillaBase::SCI_SETSEL, caret, caret);
+    }
+    m_box->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+}
+
+void MarkupCompletion::charAdded(int c)
+{
+    if (m_box->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0)
+        return;
+    if (c == '\n') {
+        keepIndentation();
+        return;
+    }
+    if (!m_on)
+        return;
+    if (c == '>') {
+        const QByteArray end = MarkupContext::EndTagAfter(before(), restOfLine());
+        if (!end.isEmpty())
+            write({}, end);
+    } else if (c == '/') {
+        const QByteArray end = MarkupContext::EndTagCompletion(before());
+        if (!end.isEmpty()) {
+            write(end);
+            m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+            return;
+        }
+    }
+    show(false);
+}
+
+void MarkupCompletion::keepIndentation()
+{
+    const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long line = m_box->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret);
+    if (line == 0)
+        return;
+    const long start = m_box->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 1);
+    const long end = m_box->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line - 1);
+    const QByteArray left = m_box->bytesIn(start, std::min<qsizetype>(end, start + LineReach)).toByteArray();
+    const MarkupContext::LineStart next = MarkupContext::NewLineAt(left, restOfLine());
+    if (!next.indent.isEmpty() || !next.after.isEmpty())
+        write(next.indent, next.after);
+}
+
+bool MarkupCompletion::show(bool onDemand)
+{
+    const MarkupContext::Offer offer = MarkupContext::OfferAt(before());
+    m_shown = offer;
+    QStringList items;
+    switch (offer.kind) {
+    case Kind::None:
+        break;
+    case Kind::Files: {
+        const QString pageFolder = m_pageFolder ? m_pageFolder() : QString();
+        const QString folder =
+            LinkChoicesFolder(pageFolder.isEmpty() ? m_defaultFolder : pageFolder, QString::fromUtf8(offer.typed));
+        if (folder.isEmpty())
+            break;
+        listFiles(folder, offer.element == "img" && offer.attribute == "src");
+        return true;
+    }
+    case Kind::Entities: {
+        static const QHash<QByteArray, HtmlFacts::Entity> entities = [] {
+            QHash<QByteArray, HtmlFacts::Entity> byName;
+            for (const HtmlFacts::Entity &e : HtmlFacts::Entities())
+                byName.insert(e.name.toByteArray(), e);
+            return byName;
+        }();
+        for (const QByteArray &name : offer.names)
+            items.append(EntityItem(entities.value(name), m_box->encoding()));
+        break;
+    }
+    case Kind::Elements:
+        if (offer.typed.isEmpty() && !onDemand)
+            break;
+        [[fallthrough]];
+    default:
+        for (const QByteArray &name : offer.names)
+            items.append(offer.followsTagCase() ? ApplyTagCase(m_tagCase, QString::fromLatin1(name))
+                                                : QString::fromLatin1(name));
+    }
+    if (items.isEmpty()) {
+        m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+        return false;
+    }
+    showList(offer.typed, items);
+    return true;
+}
+
+void MarkupCompletion::showList(const QByteArray &typed, const QStringList &items)
+{
+    m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCSETSEPARATOR, long('\n'));
+    m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1L);
+    m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, long(QsciScintillaBase::SC_ORDER_CUSTOM));
+    m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCSETCHOOSESINGLE, 0L);
+    m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCSETDROPRESTOFWORD, 0L);
+    m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, static_cast<unsigned long>(typed.size()),
+                         items.join(QLatin1Char('\n')).toUtf8().constData());
+}
+
+void MarkupCompletion::listFiles(const QString &folder, bool imagesFirst)
+{
+    m_filesAt = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    // A folder on a slow disk or share must not hold up typing: it is read on a worker thread,
+    // and only its last answer shown.
+    auto promise = std::make_shared<QPromise<QList<LinkChoice>>>();
+    m_files->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, folder, imagesFirst] {
+        promise->addResult(LinkChoices(folder, imagesFirst));
+        promise->finish();
+    });
+}
+
+void MarkupCompletion::filesListed()
+{
+    const QFuture<QList<LinkChoice>> future = m_files->future();
+    if (future.resultCount() == 0 || m_shown.kind != Kind::Files ||
+        m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS) != m_filesAt)
+        return;
+    const QByteArray typed = m_shown.typed.sliced(m_shown.typed.lastIndexOf('/') + 1);
+    QStringList items;
+    for (const LinkChoice &choice : future.result())
+        if (StartsWith(choice.text, typed))
+            items.append(choice.text);
+    if (items.isEmpty())
+        m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+    else
+        showList(typed, items);
+    Q_EMIT filesShown();
+}
+
+void MarkupCompletion::chosen(const char *selection, int position)
+{
+    m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL); // what is written is ours to write
+    QString item = QString::fromUtf8(selection);
+    const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    m_box->SendScintilla(QsciScintillaBase::SCI_SETSEL, long(position), caret);
+    bool again = false; // what was written opens a list of its own
+    int back = 0;       // characters the caret steps back into what was written
+    switch (m_shown.kind) {
+    case Kind::Entities:
+        item = item.section(QLatin1Char(' '), 0, 0) + QLatin1Char(';');
+        break;
+    case Kind::Attributes:
+    case Kind::DirectiveAttributes:
+        if (m_shown.kind == Kind::DirectiveAttributes || !HtmlFacts::IsBoolean(m_shown.element, item.toLatin1())) {
+            item += QStringLiteral("=\"\"");
+            back = 1;
+            again = true;
+        }
+        break;
+    case Kind::JspDirectives:
+    case Kind::SsiDirectives:
+        item += QLatin1Char(' ');
+        again = true;
+        break;
+    case Kind::Files:
+        again = item.endsWith(QLatin1Char('/'));
+        break;
+    default:
+        break;
+    }
+    m_box->replaceSelection(item);
+    if (back > 0) {
+        const long end = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        m_box->SendScintilla(QsciScintillaBase::SCI_SETSEL, end - back, end - back);
+    }
+    // The list opens once QScintilla is done with the one chosen from.
+    if (again)
+        QMetaObject::invokeMethod(
+            this, [this] { show(false); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Help while markup is typed into the text box: the end tag written after a start tag's ">" and
+// after "</", the list of names that fit where the caret stands (elements, attributes, values,
+// entities, server-page directives, the files beside the page), and the indentation kept on
+// Enter. What fits where is core/MarkupContext's; this class reads the text before the caret
+// within its reach, shows QScintilla's list and writes what was chosen. Beside TextBox and the
+// colouring, it is the one other class that speaks QScintilla's messages (the list's).
+#pragma once
+
+#include "core/MarkupContext.h"
+#include "core/TagCase.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class SettingsStore;
+class TextBox;
+struct LinkChoice;
+
+class MarkupCompletion : public QObject
+{
+    Q_OBJECT
+public:
+    // pageFolder gives the folder of the document's file, or the empty text for an untitled one.
+    explicit MarkupCompletion(TextBox *box, std::function<QString()> pageFolder = {});
+    void setPageFolder(std::function<QString()> pageFolder);
+
+    // "Complete and close tags as I type", the tag case and the default folder (for untitled pages).
+    void applyOptions(const SettingsStore &settings);
+    bool isOn() const { return m_on; }
+
+    // Opens the list for the caret's place, as Ctrl+Space does; false when nothing fits there.
+    bool offer();
+
+Q_SIGNALS:
+    // The files of a folder were listed and are shown (tests wait for it).
+    void filesShown();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void charAdded(int c);
+    void chosen(const char *selection, int position);
+    // Shows what fits at the caret. onDemand: element names right after "<" too.
+    bool show(bool onDemand);
+    void showList(const QByteArray &typed, const QStringList &items);
+    void listFiles(const QString &folder, bool imagesFirst);
+    void filesListed();
+    // The text before the caret within the context's reach, and the rest of the caret's line.
+    QByteArray before() const;
+    QByteArray restOfLine() const;
+    // Writes text before the caret and after it (the caret between) as one step of its own for undo.
+    void write(const QByteArray &beforeCaret, const QByteArray &afterCaret = {});
+    void keepIndentation();
+
+    TextBox *m_box;
+    std::function<QString()> m_pageFolder;
+    bool m_on = true;
+    TagCase m_tagCase = TagCase::Lower;
+    QString m_defaultFolder;
+    MarkupContext::Offer m_shown; // what the list shows
+    QFutureWatcher<QList<LinkChoice>> *m_files = nullptr;
+    qint64 m_filesAt = -1; // the caret position the files are being listed for
+};

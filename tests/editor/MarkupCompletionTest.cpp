@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Help while markup is typed into the text box, from pictures of the caret: the text before "|"
+// and after it, the keys typed, and the picture after them. Keys in braces are named keys.
+#include "editor/MarkupCompletion.h"
+#include "support/ProgramFixture.h"
+
+#include "documents/DocumentCommands.h"
+#include "options/frmOptions.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace
+{
+struct Key {
+    const char *name;
+    int key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+const Key NamedKeys[] = {{"Enter", Qt::Key_Return},
+                         {"Tab", Qt::Key_Tab},
+                         {"Esc", Qt::Key_Escape},
+                         {"Down", Qt::Key_Down},
+                         {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
+                         {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier}};
+
+class Typing : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        box.resize(600, 300);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        box.completion().applyOptions(settings);
+    }
+
+    void set(QByteArrayView picture)
+    {
+        const qsizetype caret = picture.indexOf('|');
+        box.setAllBytes(picture.first(caret).toByteArray() + picture.sliced(caret + 1).toByteArray());
+        box.setSelStart(int(caret));
+        box.emptyUndoBuffer();
+    }
+    QByteArray picture() const
+    {
+        QByteArray text = box.bytes();
+        return text.insert(box.toByte(box.selStart()), '|');
+    }
+    void type(QByteArrayView keys)
+    {
+        for (qsizetype at = 0; at < keys.size(); ++at) {
+            if (keys[at] == '{') {
+                const qsizetype end = keys.indexOf('}', at);
+                const QByteArrayView name = keys.sliced(at + 1, end - at - 1);
+                const auto key = std::find_if(std::begin(NamedKeys), std::end(NamedKeys),
+                                              [&](const Key &k) { return name == k.name; });
+                ASSERT_NE(key, std::end(NamedKeys)) << name.toByteArray().toStdString();
+                QTest::keyClick(&box, Qt::Key(key->key), key->modifiers);
+                at = end;
+            } else {
+                QTest::keyClicks(&box, QString(QLatin1Char(keys[at])));
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+    bool listShown() const { return box.SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) != 0; }
+    struct Row {
+        const char *name;
+        const char *picture;
+        const char *keys;
+        const char *expected;
+    };
+    template <size_t N> void run(const Row (&rows)[N])
+    {
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.name);
+            set(row.picture);
+            type(row.keys);
+            EXPECT_EQ(picture().toStdString(), row.expected);
+            type("{Esc}");
+        }
+    }
+
+    QTemporaryDir folder; // the test's own settings
+    SettingsStore settings{folder.filePath(QStringLiteral("Tagsmith.ini"))};
+    TextBox box;
+};
+
+} // namespace
+
+TEST_F(Typing, EndTagsNamesAndIndentation)
+{
+    const Row rows[] = {
+        {"end_tag_written", "|", "<section>", "<section>|</section>"},
+        {"undo_takes_back_the_end_tag_only", "|", "<section>{Ctrl+Z}", "<section>|"},
+        {"void_element", "|", "<br>", "<br>|"},
+        {"end_tag_follows_already", "|</p>", "<p>", "<p>|</p>"},
+        {"end_tag_completed", "<ul><li>a<li>b|", "</", "<ul><li>a<li>b</li>|"},
+        {"undo_takes_back_the_completion_only", "<p>a|", "</{Ctrl+Z}", "<p>a</|"},
+        {"element_taken_with_enter", "|", "<sec{Enter}", "<section|"},
+        {"element_taken_with_tab", "|", "<blockq{Tab}", "<blockquote|"},
+        {"list_items_first_in_a_list", "<ul>|", "<{Ctrl+Space}{Enter}", "<ul><li|"},
+        {"next_in_the_list", "<ul>|", "<{Ctrl+Space}{Down}{Enter}", "<ul><a|"},
+        {"escape_closes_the_list", "|", "<sec{Esc}{Enter}", "<sec\r\n|"},
+        {"attribute_with_its_quotes", "<a|", " hr{Enter}", "<a href=\"|\""},
+        {"boolean_attribute_alone", "<input|", " disa{Enter}", "<input disabled|"},
+        {"attribute_then_its_values", "<input|", " ty{Enter}ch{Enter}", "<input type=\"checkbox|\""},
+        {"value_in_quotes_typed", "<form|", " method=\"p{Enter}", "<form method=\"post|"},
+        {"entity_with_its_semicolon", "caf|", "&eac{Enter}", "caf&eacute;|"},
+        {"jsp_directive_then_attributes", "|", "<%@ pa{Enter}im{Enter}", "<%@ page import=\"|\""},
+        {"jsp_action", "|", "<jsp:useB{Enter}", "<jsp:useBean|"},
+        {"include_directive", "|", "<!--#inc{Enter}vi{Enter}", "<!--#include virtual=\"|\""},
+        {"nothing_in_a_comment", "<!-- |", "<sec{Enter}", "<!-- <sec\r\n|"},
+        {"nothing_in_a_script", "<script>|</script>", "a<b{Enter}", "<script>a<b\r\n|</script>"},
+        {"nothing_in_text", "<p>|", "sec{Ctrl+Space}{Enter}", "<p>sec\r\n|"},
+        {"indentation_kept", "\t<p>a|", "{Enter}b", "\t<p>a\r\n\tb|"},
+        {"one_step_in_an_open_element", "  <ul>|</ul>", "{Enter}", "  <ul>\r\n  \t|\r\n  </ul>"},
+        {"undo_takes_back_the_indentation_at_once", "  <ul>|</ul>", "{Enter}{Ctrl+Z}", "  <ul>\r\n|</ul>"},
+    };
+    run(rows);
+}
+
+TEST_F(Typing, NamesInTheTagCaseOfOptionsValuesAsTheyAre)
+{
+    settings.StoreSetting(Key::Settings, Key::Lowercase, BoolText(false));
+    box.completion().applyOptions(settings);
+    const Row rows[] = {
+        {"element_in_upper_case", "|", "<sec{Enter}", "<SECTION|"},
+        {"attribute_in_upper_case", "<INPUT|", " ty{Enter}ch{Enter}", "<INPUT TYPE=\"checkbox|\""},
+        {"entity_as_it_is", "|", "&Eac{Enter}", "&Eacute;|"},
+        {"jsp_action_as_it_is", "|", "<jsp:useB{Enter}", "<jsp:useBean|"},
+        {"end_tag_as_typed", "|", "<Section>", "<Section>|</Section>"},
+    };
+    run(rows);
+}
+
+TEST_F(Typing, OffLeavesTheIndentationOnly)
+{
+    settings.StoreSetting(Key::Settings, Key::CompleteTags, BoolText(false));
+    box.completion().applyOptions(settings);
+    const Row rows[] = {
+        {"no_end_tag", "|", "<section>", "<section>|"},
+        {"no_completion", "<p>a|", "</", "<p>a</|"},
+        {"no_list", "|", "<sec{Enter}", "<sec\r\n|"},
+        {"no_list_on_demand", "|", "<{Ctrl+Space}{Enter}", "<\r\n|"},
+        {"indentation_kept", "\t<p>a|", "{Enter}b", "\t<p>a\r\n\tb|"},
+    };
+    run(rows);
+}
+
+TEST_F(Typing, EntitiesShowTheirCharacterOrItsCodePoint)
+{
+    const struct {
+        const char *name;
+        const char *encoding;
+        const char *item;
+    } rows[] = {
+        {"utf8_shows_the_character", "UTF-8", "euro \u20ac"},
+        {"koi8_cannot_show_the_euro", "koi8-r", "euro U+20AC"},
+        {"windows_1252_can", "windows-1252", "euro \u20ac"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto encoding = Encoding::fromLabel(row.encoding);
+        ASSERT_TRUE(encoding);
+        box.setEncoding(*encoding);
+        set("|");
+        type("&eur");
+        ASSERT_TRUE(listShown());
+        char item[64] = {};
+        box.SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0UL, static_cast<void *>(item));
+        EXPECT_STREQ(item, row.item);
+        type("{Esc}");
+    }
+}
+
+TEST_F(Typing, FilesBesideThePage)
+{
+    QTemporaryDir site;
+    ASSERT_TRUE(site.isValid());
+    for (const char *name : {"index.html", "a b.gif", ".secret.html", "sub/inner.html"}) {
+        QDir().mkpath(QFileInfo(site.filePath(QString::fromUtf8(name))).path());
+        QFile file(site.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    box.completion().setPageFolder([&] { return site.path(); });
+    QSignalSpy shown(&box.completion(), &MarkupCompletion::filesShown);
+    auto typeAndWait = [&](QByteArrayView keys) {
+        const qsizetype before = shown.size();
+        type(keys);
+        ASSERT_TRUE(shown.size() > before || shown.wait(5000));
+        ASSERT_TRUE(listShown());
+    };
+
+    set("|");
+    typeAndWait("<img src=\"");
+    type("{Enter}");
+    EXPECT_EQ(picture().toStdString(), "<img src=\"a%20b.gif|"); // pictures first for an image
+
+    set("|");
+    typeAndWait("<a href=\"");
+    type("{Enter}"); // the folder first, then its files
+    ASSERT_TRUE(shown.wait(5000));
+    type("{Enter}");
+    EXPECT_EQ(picture().toStdString(), "<a href=\"sub/inner.html|");
+
+    set("|");
+    typeAndWait("<a href=\"i");
+    type("{Enter}");
+    EXPECT_EQ(picture().toStdString(), "<a href=\"index.html|");
+}
+
+// The option in the Options dialog: on by default, stored, and applied to every open window.
+class CompletionOption : public ProgramFixture
+{
+};
+
+TEST_F(CompletionOption, StoredAndAppliedToOpenWindows)
+{
+    prepareEmptyDocuments();
+    NewDocument(*program);
+    frmNotePad *w = active();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Text1->completion().isOn());
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        frmOptions dialog(*program);
+        auto *box = Child<QCheckBox>(&dialog, QStringLiteral("chkCompleteTags"));
+        EXPECT_EQ(box->text(), QStringLiteral("Complete and close tags as I type"));
+        EXPECT_EQ(box->isChecked(), !on);
+        box->setChecked(on);
+        dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        EXPECT_EQ(store->LoadSetting(Key::Settings, Key::CompleteTags), BoolText(on));
+        EXPECT_EQ(w->Text1->completion().isOn(), on);
+    }
+}
