@@ -55,13 +55,20 @@ void MarkupCompletion::applyOptions(const SettingsStore &settings)
     m_on = settings.completeTags();
     m_tagCase = settings.tagCase();
     m_defaultFolder = settings.defaultDirectory();
-    if (!m_on)
+    if (!isOn())
+        m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+}
+
+void MarkupCompletion::setMarkup(bool markup)
+{
+    m_markup = markup;
+    if (!isOn())
         m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
 }
 
 bool MarkupCompletion::offer()
 {
-    return m_on && show(true);
+    return isOn() && show(true);
 }
 
 bool MarkupCompletion::eventFilter(QObject *watched, QEvent *event)
@@ -111,7 +118,7 @@ void MarkupCompletion::charAdded(int c)
         keepIndentation();
         return;
     }
-    if (!m_on)
+    if (!isOn())
         return;
     if (c == '>') {
         const QByteArray end = MarkupContext::EndTagAfter(before(), restOfLine());

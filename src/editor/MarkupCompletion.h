@@ -30,7 +30,9 @@ public:
 
     // "Complete and close tags as I type", the tag case and the default folder (for untitled pages).
     void applyOptions(const SettingsStore &settings);
-    bool isOn() const { return m_on; }
+    bool isOn() const { return m_on && m_markup; }
+    // A style sheet or a script holds no markup: nothing is offered or closed there.
+    void setMarkup(bool markup);
 
     // Opens the list for the caret's place, as Ctrl+Space does; false when nothing fits there.
     bool offer();
@@ -60,6 +62,7 @@ private:
     TextBox *m_box;
     std::function<QString()> m_pageFolder;
     bool m_on = true;
+    bool m_markup = true;
     TagCase m_tagCase = TagCase::Lower;
     QString m_defaultFolder;
     MarkupContext::Offer m_shown; // what the list shows

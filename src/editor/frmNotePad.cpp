@@ -294,6 +294,7 @@ void frmNotePad::setCaption(const QString &caption)
     const DocumentKind kind = DocumentKindOf(caption);
     if (Text1 && kind != Text1->colouring().kind()) {
         Text1->colouring().setKind(kind);
+        Text1->completion().setMarkup(kind == DocumentKind::Page);
         if (kind != DocumentKind::Page)
             tmrUpdate->setEnabled(false);
         layoutPanes();

@@ -3,6 +3,7 @@
 // the line-number margin, the marks of the pairs around the caret, folding, and the two options
 // that switch colouring and line numbers for every window.
 #include "editor/MarkupColouring.h"
+#include "editor/MarkupCompletion.h"
 #include "support/ProgramFixture.h"
 #include "support/Within.h"
 
@@ -401,6 +402,11 @@ TEST_F(DocumentKinds, StyleSheetsAndScriptsAreColouredAsSuchAndShowNoPreview)
         EXPECT_FALSE(w->tmrUpdate->isEnabled());
         box->replaceSelection(QStringLiteral(" "));
         EXPECT_FALSE(w->tmrUpdate->isEnabled());
+        // "a<b>c" in a script is no element: nothing is closed for the user.
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("<b>"));
+        EXPECT_FALSE(box->allText().contains(QStringLiteral("</b>")));
+        EXPECT_FALSE(box->completion().isOn());
 
         // Saved as a page, it is one: coloured as markup, with its preview beside it.
         prompts.files = {dir.filePath(QLatin1String(c.file) + QStringLiteral(".html"))};
@@ -409,5 +415,6 @@ TEST_F(DocumentKinds, StyleSheetsAndScriptsAreColouredAsSuchAndShowNoPreview)
         EXPECT_TRUE(w->tmrUpdate->isEnabled());
         EXPECT_LT(box->width(), box->parentWidget()->width() * 3 / 4);
         EXPECT_GT(box->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 2), 0);
+        EXPECT_TRUE(box->completion().isOn());
     }
 }
