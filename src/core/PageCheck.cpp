@@ -2,6 +2,9 @@
 #include "core/PageCheck.h"
 
 #include "core/MarkupCheck.h"
+#include "core/MissingFiles.h"
+
+#include <QDir>
 
 QStringList PageCheckArguments(const QString &documentFolder)
 {
@@ -10,8 +13,10 @@ QStringList PageCheckArguments(const QString &documentFolder)
 
 QByteArray RunPageCheck(const QByteArray &utf8, const QStringList &arguments)
 {
-    Q_UNUSED(arguments);
     QList<PageProblem> problems = CheckMarkup(utf8);
+    const QString folder = arguments.value(0);
+    if (!folder.isEmpty())
+        problems += FindMissingFiles(utf8, folder, QDir::homePath());
     SortProblems(problems);
     return ProblemsText(problems);
 }
