@@ -22,6 +22,7 @@ class QSessionManager;
 class FileDropFilter;
 class RecoveryKeeper;
 class QToolBar;
+class ProblemsPanel;
 class RecentFileItems;
 class TaggedTimer;
 class frmNotePad;
@@ -53,6 +54,8 @@ public:
     QAction *toolbarButton(int index) const;
     RecentFileItems *recentFiles() const;
     QMdiArea *area() const { return m_area; }
+    // The Problems panel below the editor windows.
+    ProblemsPanel *problemsPanel() const { return m_problems; }
 
     // The Window menu's arrangements.
     void cascade();
@@ -90,6 +93,7 @@ private:
     RecoveryKeeper *m_recovery = nullptr;
     QMdiArea *m_area = nullptr;
     QToolBar *m_toolbar = nullptr;
+    ProblemsPanel *m_problems = nullptr;
     FileDropFilter *m_drops = nullptr;          // files dropped anywhere on the program are opened
     QHash<int, QPointer<frmNotePad>> m_editors; // the editor window of each slot
     bool m_opening = false;                     // an OpenDocument from tmrOpen is still running

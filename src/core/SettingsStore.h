@@ -33,6 +33,8 @@ inline const QString LineNumbers = QStringLiteral("LineNumbers");
 inline const QString FollowCaret = QStringLiteral("FollowCaret");
 inline const QString ServerPages = QStringLiteral("ServerPages");
 inline const QString ServerPagesEverywhere = QStringLiteral("ServerPagesEverywhere");
+inline const QString CheckPage = QStringLiteral("CheckPage");
+inline const QString ProblemsClosed = QStringLiteral("ProblemsClosed");
 
 // Section AppInstance.
 inline const QString LastHandle = QStringLiteral("LastHandle");
@@ -86,6 +88,8 @@ public:
     bool followCaret() const;           // the preview shows the element at the caret
     bool serverPages() const;           // previews show server pages as their server would send them
     bool serverPagesEverywhere() const; // .html and .htm pages count as server-parsed too
+    bool checkPage() const;             // the page's problems are looked for as the preview updates
+    bool problemsClosed() const;        // the user closed the Problems panel
 
 private:
     QString m_path;

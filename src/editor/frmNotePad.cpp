@@ -4,6 +4,7 @@
 #include "core/DocumentName.h"
 #include "core/EditorLayout.h"
 #include "core/GoToLine.h"
+#include "core/MarkupCheck.h"
 #include "core/PreviewPlan.h"
 #include "core/RecoveryCopy.h"
 #include "core/ServerPage.h"
@@ -14,6 +15,8 @@
 #include "editor/PreviewFollower.h"
 #include "editor/PreviewPage.h"
 #include "editor/PreviewPane.h"
+#include "editor/ProblemChecker.h"
+#include "editor/ProblemList.h"
 #include "editor/RecoveryKeeper.h"
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
@@ -61,6 +64,8 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     Text1->colouring().applyOptions(program.settings);
     Text1->raise(); // the text box lies above the browser
     StatusBar = new EditorStatusBar(m_client);
+    problems = new ProblemList(Text1, StatusBar, this);
+    problems->checker()->setCommand(program.checkerProgram);
     new PreviewFollower(Text1, m_preview, program.settings, this); // the preview and the caret in step
     setFormat(m_format);
 
@@ -101,7 +106,7 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
 
     // Load: the next preview update navigates; the preview runs unless the mode is "None".
     tmrUpdate->Tag = QStringLiteral("1");
-    tmrUpdate->setEnabled(m_program.settings.previewEnabled());
+    tmrUpdate->setEnabled(updatesWanted());
     Text1->emptyUndoBuffer();
 }
 
@@ -166,7 +171,7 @@ void frmNotePad::restartPreview(bool enabled)
 {
     tmrUpdate->Tag = QStringLiteral("1");
     tmrUpdate->setInterval(PreviewPlan::FirstInterval);
-    tmrUpdate->setEnabled(enabled);
+    tmrUpdate->setEnabled(enabled || m_program.settings.checkPage());
 }
 
 void frmNotePad::layoutPanes()
@@ -194,8 +199,29 @@ void frmNotePad::updateLinePanel()
     StatusBar->setColumnText(QStringLiteral("Col %1").arg(Text1->caretColumn() + 1));
 }
 
+bool frmNotePad::updatesWanted() const
+{
+    return m_program.settings.previewEnabled() || m_program.settings.checkPage();
+}
+
+void frmNotePad::checkPage()
+{
+    if (m_program.settings.checkPage() && IsCheckedPage(Folders::fileNameOf(caption())))
+        problems->check(Text1->bytes(), previewFolder());
+    else
+        problems->clear();
+}
+
 void frmNotePad::UpdatePreview()
 {
+    // The page is checked on the preview's rhythm, with the preview off too.
+    checkPage();
+    if (!m_program.settings.previewEnabled()) {
+        tmrUpdate->setInterval(PreviewPlan::LaterInterval);
+        tmrUpdate->setEnabled(false);
+        return;
+    }
+    problems->clearScriptErrors();
     const bool navigate = tmrUpdate->Tag.toInt() == 1;
     if (navigate)
         tmrUpdate->setInterval(PreviewPlan::LaterInterval);
@@ -304,7 +330,7 @@ void frmNotePad::onTextChanged()
     }
     // Enabling a counting timer changes nothing, so the settings file is read only when the count
     // would start: once per update while typing, not on every keystroke.
-    if (!tmrUpdate->isEnabled() && m_program.settings.previewEnabled())
+    if (!tmrUpdate->isEnabled() && updatesWanted())
         tmrUpdate->setEnabled(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/SettingsStore.h"
 #include "editor/EditorHost.h"
+#include "editor/ProblemList.h"
 #include "editor/Program.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
@@ -196,6 +197,9 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     connect(chkServerPages, &QCheckBox::toggled, chkServerPagesEverywhere, &QWidget::setEnabled);
     server->addWidget(chkServerPages);
     server->addWidget(chkServerPagesEverywhere);
+    chkCheckPage = new QCheckBox(QStringLiteral("Check the page"), picPanel[1]);
+    chkCheckPage->setObjectName(QStringLiteral("chkCheckPage"));
+    server->addWidget(chkCheckPage);
     server->addStretch();
     other->addLayout(server);
     layout->addWidget(picPanel[1]);
@@ -229,6 +233,7 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     chkServerPages->setChecked(s.serverPages());
     chkServerPagesEverywhere->setChecked(s.serverPagesEverywhere());
     chkServerPagesEverywhere->setEnabled(chkServerPages->isChecked());
+    chkCheckPage->setChecked(s.checkPage());
     // One size whichever panel shows: room for the larger of the two.
     picPanel[0]->hide();
     layout->invalidate();
@@ -279,9 +284,13 @@ void frmOptions::onOK()
     s.StoreSetting(Key::Settings, Key::FollowCaret, BoolText(chkFollowCaret->isChecked()));
     s.StoreSetting(Key::Settings, Key::ServerPages, BoolText(chkServerPages->isChecked()));
     s.StoreSetting(Key::Settings, Key::ServerPagesEverywhere, BoolText(chkServerPagesEverywhere->isChecked()));
+    s.StoreSetting(Key::Settings, Key::CheckPage, BoolText(chkCheckPage->isChecked()));
     if (m_program.host)
-        for (frmNotePad *w : m_program.host->editors())
+        for (frmNotePad *w : m_program.host->editors()) {
             w->Text1->colouring().applyOptions(s);
+            if (!chkCheckPage->isChecked())
+                w->problems->clear();
+        }
     if (frmNotePad *active = m_program.activeEditor()) {
         active->restartPreview(mode != 0);
     }
