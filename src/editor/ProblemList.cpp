@@ -25,11 +25,13 @@ ProblemList::~ProblemList()
 
 void ProblemList::check(const QByteArray &page, const QString &documentFolder)
 {
+    m_checking = true;
     m_checker->check(page, documentFolder);
 }
 
 void ProblemList::clear()
 {
+    m_checking = false;
     if (m_checked.isEmpty() && m_scripts.isEmpty())
         return;
     m_checked.clear();
@@ -47,7 +49,7 @@ void ProblemList::clearScriptErrors()
 
 void ProblemList::addScriptError(const PageProblem &problem)
 {
-    if (m_scripts.contains(problem))
+    if (!m_checking || m_scripts.contains(problem))
         return; // a script that throws on every tick of a timer is named once
     m_scripts.append(problem);
     update();

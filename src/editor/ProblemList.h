@@ -27,7 +27,7 @@ public:
 
     // Checks the page (UTF-8) of a document in documentFolder; the list changes when it is done.
     void check(const QByteArray &page, const QString &documentFolder);
-    // No problems at all (checking is off, or the document is no page).
+    // No problems at all, and no script errors taken (checking is off, or the document is no page).
     void clear();
     // The preview was updated: its script errors so far are gone. Then its scripts' errors as they come.
     void clearScriptErrors();
@@ -54,4 +54,5 @@ private:
     ProblemMarks *m_marks = nullptr;
     EditorStatusBar *m_statusBar = nullptr;
     QList<PageProblem> m_checked, m_scripts;
+    bool m_checking = false; // checks run (script errors are taken only then)
 };

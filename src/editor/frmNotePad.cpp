@@ -66,6 +66,7 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     StatusBar = new EditorStatusBar(m_client);
     problems = new ProblemList(Text1, StatusBar, this);
     problems->checker()->setCommand(program.checkerProgram);
+    connect(m_preview, &PreviewPane::scriptError, this, &frmNotePad::takeScriptError);
     new PreviewFollower(Text1, m_preview, program.settings, this); // the preview and the caret in step
     setFormat(m_format);
 
@@ -171,7 +172,7 @@ void frmNotePad::restartPreview(bool enabled)
 {
     tmrUpdate->Tag = QStringLiteral("1");
     tmrUpdate->setInterval(PreviewPlan::FirstInterval);
-    tmrUpdate->setEnabled(enabled || m_program.settings.checkPage());
+    tmrUpdate->setEnabled(enabled || checksWanted());
 }
 
 void frmNotePad::layoutPanes()
@@ -199,14 +200,38 @@ void frmNotePad::updateLinePanel()
     StatusBar->setColumnText(QStringLiteral("Col %1").arg(Text1->caretColumn() + 1));
 }
 
+void frmNotePad::takeScriptError(const QString &message, int line, const QString &source)
+{
+    // The page's own scripts have the document's lines; a script file of its own, that file's.
+    PageProblem problem;
+    problem.severity = ProblemSeverity::Error;
+    problem.message = message;
+    const QUrl address(source);
+    if (PreviewFileOf(address) == m_previewFile) {
+        const SourceLine at = PreviewSourceLine(m_previewFile, line);
+        problem.file = at.file;
+        problem.line = at.line;
+    } else {
+        const QUrl local = LocalAddress(address);
+        problem.file = local.isLocalFile() ? local.toLocalFile() : source;
+        problem.line = line;
+    }
+    problems->addScriptError(problem);
+}
+
+bool frmNotePad::checksWanted() const
+{
+    return !m_program.checkerProgram.isEmpty() && m_program.settings.checkPage();
+}
+
 bool frmNotePad::updatesWanted() const
 {
-    return m_program.settings.previewEnabled() || m_program.settings.checkPage();
+    return m_program.settings.previewEnabled() || checksWanted();
 }
 
 void frmNotePad::checkPage()
 {
-    if (m_program.settings.checkPage() && IsCheckedPage(Folders::fileNameOf(caption())))
+    if (checksWanted() && IsCheckedPage(Folders::fileNameOf(caption())))
         problems->check(Text1->bytes(), previewFolder());
     else
         problems->clear();

@@ -97,7 +97,9 @@ private:
     void onTextChanged();
     struct PreviewSource previewSource(bool processOn, bool everyPage) const;
     void takeUsedFiles();
+    bool checksWanted() const;
     bool updatesWanted() const;
+    void takeScriptError(const QString &message, int line, const QString &source);
     void checkPage();
     void goToLine(int panel);
 
