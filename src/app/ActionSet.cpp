@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ActionSet.h"
 
+#include "app/ProblemsPanel.h"
 #include "app/frmAbout.h"
 #include "app/frmMDI.h"
 #include "core/RecentFileList.h"
 #include "documents/DocumentCommands.h"
 #include "documents/RecentFileItems.h"
 #include "editor/EditCommands.h"
+#include "editor/ProblemList.h"
 #include "editor/Program.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
@@ -119,6 +121,17 @@ ActionSet::ActionSet(Program &program, frmMDI &window) : QObject(&window), m_pro
 
     command("mnuToolsViewPage", QStringLiteral("&View Page..."), none, "viewpage", QStringLiteral("View Page"),
             [&p] { ViewPage(p); });
+    command("mnuToolsProblems", QStringLiteral("&Problems"), none, nullptr, QString(),
+            [&window] { window.problemsPanel()->open(); });
+    command("mnuToolsNextProblem", QStringLiteral("&Next Problem"), QKeySequence(Qt::Key_F8), nullptr, QString(), [&p] {
+        if (frmNotePad *w = p.activeEditor())
+            w->problems->goToNext(true);
+    });
+    command("mnuToolsPreviousProblem", QStringLiteral("P&revious Problem"), QKeySequence(Qt::SHIFT | Qt::Key_F8),
+            nullptr, QString(), [&p] {
+                if (frmNotePad *w = p.activeEditor())
+                    w->problems->goToNext(false);
+            });
     command("mnuToolsOptions", QStringLiteral("&Options..."), none, nullptr, QString(),
             [&p, &window] { frmOptions::showModal(p, &window); });
 
@@ -188,7 +201,9 @@ void ActionSet::buildMenus()
          {"mnuInsertLink", "mnuInsertImage", "mnuInsertTable", "mnuInsertSound", "mnuInsertColor", "mnuInsertSSI",
           "mnuInsertApplet"});
     BuildJspMenu(menu(m_editorMenus, "mnuJSP", QStringLiteral("&JSP"), {}), m_program);
-    menu(m_editorMenus, "mnuTools", QStringLiteral("&Tools"), {"mnuToolsViewPage", "mnuToolsOptions"});
+    menu(m_editorMenus, "mnuTools", QStringLiteral("&Tools"),
+         {"mnuToolsViewPage", "mnuToolsProblems", "mnuToolsNextProblem", "mnuToolsPreviousProblem", nullptr,
+          "mnuToolsOptions"});
     QMenu *windows = menu(m_editorMenus, "mnuWindow", QStringLiteral("&Window"),
                           {"mnuWindowCascade", "mnuWindowTile", "mnuWindowArrange"});
     connect(windows, &QMenu::aboutToShow, this, [this, windows] { fillWindowList(windows); });

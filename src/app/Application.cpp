@@ -34,6 +34,7 @@ int RunProgram(QWidget *splash, const QString &commandLine, int splashMs)
     QtPrompter prompts;
     SettingsStore store;
     Program program(store, prompts);
+    program.checkerProgram = QCoreApplication::applicationFilePath();
     frmMDI mdi(program);
     EndSignals endSignals;
     QObject::connect(&endSignals, &EndSignals::received, &mdi, &frmMDI::endWithoutAsking);

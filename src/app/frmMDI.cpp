@@ -2,6 +2,7 @@
 #include "app/frmMDI.h"
 
 #include "app/ActionSet.h"
+#include "app/ProblemsPanel.h"
 #include "core/AttentionFlash.h"
 #include "core/Placement.h"
 #include "core/SettingsStore.h"
@@ -52,6 +53,8 @@ frmMDI::frmMDI(Program &program) : m_program(program)
     connect(m_drops, &FileDropFilter::filesDropped, this,
             [this](const QList<QUrl> &files) { OpenDroppedFiles(m_program, files); });
     setCentralWidget(m_area);
+    m_problems = new ProblemsPanel(program, this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_problems);
     connect(m_area, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
 
     m_recovery = new RecoveryKeeper(program, this);
@@ -236,6 +239,7 @@ void frmMDI::onSubWindowActivated(QMdiSubWindow *window)
 {
     updateMenus();
     showModifiedMark();
+    m_problems->follow(qobject_cast<frmNotePad *>(window));
     // Whatever brought this window to the front (a key, the Window menu, a click, a window closed
     // before it), the next key goes to its text.
     auto *editor = qobject_cast<frmNotePad *>(window);

@@ -23,6 +23,7 @@ class FileDropFilter;
 class RecoveryKeeper;
 class DiskWatch;
 class QToolBar;
+class ProblemsPanel;
 class RecentFileItems;
 class TaggedTimer;
 class frmNotePad;
@@ -54,6 +55,8 @@ public:
     QAction *toolbarButton(int index) const;
     RecentFileItems *recentFiles() const;
     QMdiArea *area() const { return m_area; }
+    // The Problems panel below the editor windows.
+    ProblemsPanel *problemsPanel() const { return m_problems; }
 
     // The Window menu's arrangements.
     void cascade();
@@ -92,6 +95,7 @@ private:
     DiskWatch *m_disk = nullptr;
     QMdiArea *m_area = nullptr;
     QToolBar *m_toolbar = nullptr;
+    ProblemsPanel *m_problems = nullptr;
     FileDropFilter *m_drops = nullptr;          // files dropped anywhere on the program are opened
     QHash<int, QPointer<frmNotePad>> m_editors; // the editor window of each slot
     bool m_opening = false;                     // an OpenDocument from tmrOpen is still running

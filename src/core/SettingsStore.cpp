@@ -186,3 +186,13 @@ bool SettingsStore::serverPagesEverywhere() const
 {
     return loadBool(Key::Settings, Key::ServerPagesEverywhere, false);
 }
+
+bool SettingsStore::checkPage() const
+{
+    return loadBool(Key::Settings, Key::CheckPage, true);
+}
+
+bool SettingsStore::problemsClosed() const
+{
+    return loadBool(Key::Settings, Key::ProblemsClosed, false);
+}

@@ -34,6 +34,8 @@ inline const QString FollowCaret = QStringLiteral("FollowCaret");
 inline const QString CompleteTags = QStringLiteral("CompleteTags");
 inline const QString ServerPages = QStringLiteral("ServerPages");
 inline const QString ServerPagesEverywhere = QStringLiteral("ServerPagesEverywhere");
+inline const QString CheckPage = QStringLiteral("CheckPage");
+inline const QString ProblemsClosed = QStringLiteral("ProblemsClosed");
 
 // Section AppInstance.
 inline const QString LastHandle = QStringLiteral("LastHandle");
@@ -88,6 +90,8 @@ public:
     bool completeTags() const;          // end tags written and names offered as markup is typed
     bool serverPages() const;           // previews show server pages as their server would send them
     bool serverPagesEverywhere() const; // .html and .htm pages count as server-parsed too
+    bool checkPage() const;             // the page's problems are looked for as the preview updates
+    bool problemsClosed() const;        // the user closed the Problems panel
 
 private:
     QString m_path;

@@ -31,6 +31,10 @@ EditorStatusBar::EditorStatusBar(QWidget *parent) : QStatusBar(parent)
     m_format->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_format->setMargin(1);
     insertPermanentWidget(1, m_format); // after the line panel, before the lock keys
+    m_problems = new QLabel(this);
+    m_problems->setObjectName(QStringLiteral("panelProblems"));
+    m_problems->setMargin(1);
+    insertPermanentWidget(2, m_problems); // the first of the permanent panels
     refreshLockStates();
 }
 
@@ -54,6 +58,18 @@ QString EditorStatusBar::columnText() const
 void EditorStatusBar::setFormatText(const QString &text)
 {
     m_format->setText(text);
+}
+
+void EditorStatusBar::setProblemCount(int count)
+{
+    m_problems->setText(count == 0   ? QString()
+                        : count == 1 ? QStringLiteral("1 problem")
+                                     : QStringLiteral("%1 problems").arg(count));
+}
+
+QString EditorStatusBar::problemText() const
+{
+    return m_problems->text();
 }
 
 QString EditorStatusBar::formatText() const

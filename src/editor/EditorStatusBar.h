@@ -27,6 +27,9 @@ public:
     // The document's encoding and line-break style, in a panel of their own.
     void setFormatText(const QString &text);
     QString formatText() const;
+    // The count of the page's problems, in a panel of its own that is empty while there are none.
+    void setProblemCount(int count);
+    QString problemText() const;
     QString lineText() const;
     // Reads the lock states from the display server; the indicators grey out when off.
     void refreshLockStates();
@@ -45,5 +48,6 @@ private:
     QLabel *m_panels[3];
     QLabel *m_format = nullptr;
     QLabel *m_column = nullptr;
+    QLabel *m_problems = nullptr;
     std::function<LockKeys::State()> m_readLocks = LockKeys::current;
 };

@@ -57,9 +57,16 @@ public:
         QString folder; // where the page stands
         PreviewSource source;
     };
-    QHash<QString, Preview> previews;         // by the path of their address
-    QStringList recentFolders;                // the previews' folders, the latest first
-    QHash<QString, QStringList> filesUsed;    // by preview file: what its processing read
+    QHash<QString, Preview> previews;      // by the path of their address
+    QStringList recentFolders;             // the previews' folders, the latest first
+    QHash<QString, QStringList> filesUsed; // by preview file: what its processing read
+    // By preview file: what its processing was given and made, to tell where a line came from.
+    struct Processed {
+        QByteArray text, html;
+        QString top;
+        QList<ServerPageSegment> segments;
+    };
+    QHash<QString, Processed> processed;
     bool processOn = true, everyPage = false; // for pages served from disk
 
     void requestStarted(QWebEngineUrlRequestJob *job) override
@@ -88,6 +95,7 @@ private:
         }
         const QByteArray type = "text/html;charset=" + preview.encoding.name().toLatin1();
         if (preview.source.kind == ServerPageKind::None) {
+            processed.remove(preview.file);
             reply(job, type, page);
             return;
         }
@@ -113,11 +121,15 @@ private:
     {
         input.homeFolder = QDir::homePath();
         QPointer<QWebEngineUrlRequestJob> target(job);
+        const QByteArray text = input.text;
+        const QString top = input.documentPath;
         QtFuture::makeReadyFuture(std::move(input))
             .then(QtFuture::Launch::Async, [](const ServerPageInput &in) { return ProcessServerPage(in); })
-            .then(this, [this, target, type, key](const ServerPageOutput &out) {
-                if (!key.isEmpty())
+            .then(this, [this, target, type, key, text, top](const ServerPageOutput &out) {
+                if (!key.isEmpty()) {
                     filesUsed.insert(key, out.filesUsed);
+                    processed.insert(key, {text, out.html, top, out.segments});
+                }
                 if (target)
                     reply(target, type, out.html);
             });
@@ -265,6 +277,18 @@ QStringList PreviewFilesUsed(const QString &previewFilePath)
     return handler()->filesUsed.value(previewFilePath);
 }
 
+SourceLine PreviewSourceLine(const QString &previewFilePath, int line)
+{
+    const auto &processed = handler()->processed;
+    const auto it = processed.constFind(previewFilePath);
+    if (it == processed.constEnd())
+        return PreviewFileLine(line);
+    return ProcessedLine(it->html, it->segments, line, it->top, it->text, [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.read(20 << 20) : QByteArray();
+    });
+}
+
 void SetServerPageOptions(bool processOn, bool everyPage)
 {
     handler()->processOn = processOn;
@@ -314,6 +338,14 @@ SilentPage::SilentPage(QObject *parent) : QWebEnginePage(parent)
     connect(this, &QWebEnginePage::loadStarted, this, [this] { setProperty(Loading, true); });
     connect(this, &QWebEnginePage::loadFinished, this, [this] { setProperty(Loading, false); });
     connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] { setProperty(Loading, false); });
+}
+
+void SilentPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                          const QString &source)
+{
+    // What the engine writes for an exception no script caught; console.error() writes what it is given.
+    if (level == ErrorMessageLevel && message.startsWith(QLatin1String("Uncaught ")))
+        Q_EMIT scriptError(message, line, source);
 }
 
 void MarkLoading(QWebEngineView *view)

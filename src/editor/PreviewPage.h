@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/ServerPage.h"
+#include "core/SourceLines.h"
 #include "core/TextFormat.h"
 
 #include <QHash>
@@ -51,6 +52,9 @@ QString PreviewFileOf(const QUrl &url);
 QUrl PageUrl(const QUrl &address);
 QUrl LocalAddress(const QUrl &shown);
 
+// The document's line (or an included file's) of a line of what a preview file's page shows.
+SourceLine PreviewSourceLine(const QString &previewFilePath, int line);
+
 // Stops the view's page loading and waits, a second at most, until it has. The engine crashes
 // when a page is destroyed while it is still starting a load; windows call this as they close,
 // never from a destructor (the wait runs the event loop).
@@ -71,10 +75,16 @@ class SilentPage : public QWebEnginePage
 public:
     explicit SilentPage(QObject *parent = nullptr);
 
+Q_SIGNALS:
+    // A script of the page threw and nothing caught it: the message, its line in source (an address).
+    void scriptError(const QString &message, int line, const QString &source);
+
 protected:
     void javaScriptAlert(const QUrl &, const QString &) override {}
     bool javaScriptConfirm(const QUrl &, const QString &message) override { return IsLeaveQuestion(message); }
     bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override { return false; }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
+    // Uncaught errors of the page's own scripts are reported; its console is not.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                  const QString &source) override;
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
 };

@@ -33,7 +33,9 @@ PreviewPane::PreviewPane(QWidget *parent) : QObject(parent)
     InstallPreviewHandlers();
     m_view = new QWebEngineView(parent);
     m_view->setObjectName(QStringLiteral("browser"));
-    m_view->setPage(new SilentPage(m_view));
+    auto *page = new SilentPage(m_view);
+    m_view->setPage(page);
+    connect(page, &SilentPage::scriptError, this, &PreviewPane::scriptError);
     m_view->setFocusPolicy(Qt::ClickFocus);
     m_channel = new PageChannel(m_view, this);
     connect(m_channel, &PageChannel::hung, this, &PreviewPane::onHung);

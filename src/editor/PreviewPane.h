@@ -38,6 +38,8 @@ public:
 Q_SIGNALS:
     // The browser was sent to the preview file (navigated) or reloaded.
     void shown(bool navigated);
+    // A script of the page threw and nothing caught it (source: the script's address).
+    void scriptError(const QString &message, int line, const QString &source);
     // A page that hung or whose renderer died was ended; the pane shows the preview again or a notice.
     void recovered();
 

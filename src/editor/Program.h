@@ -40,4 +40,5 @@ struct Program {
     QString ViewPageURL;       // the address the View Page window opens
     bool ViewPageOpen = false; // True while the View Page window is open
     QPointer<QWidget> viewPageWindow;
+    QString checkerProgram; // the program the page check runs in (this one, in its check mode); none: no checks
 };

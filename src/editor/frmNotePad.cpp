@@ -4,6 +4,7 @@
 #include "core/DocumentName.h"
 #include "core/EditorLayout.h"
 #include "core/GoToLine.h"
+#include "core/MarkupCheck.h"
 #include "core/PreviewPlan.h"
 #include "core/RecoveryCopy.h"
 #include "core/ServerPage.h"
@@ -15,6 +16,8 @@
 #include "editor/PreviewFollower.h"
 #include "editor/PreviewPage.h"
 #include "editor/PreviewPane.h"
+#include "editor/ProblemChecker.h"
+#include "editor/ProblemList.h"
 #include "editor/RecoveryKeeper.h"
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
@@ -64,6 +67,9 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     Text1->completion().setPageFolder([this] { return previewFolder(); });
     Text1->raise(); // the text box lies above the browser
     StatusBar = new EditorStatusBar(m_client);
+    problems = new ProblemList(Text1, StatusBar, this);
+    problems->checker()->setCommand(program.checkerProgram);
+    connect(m_preview, &PreviewPane::scriptError, this, &frmNotePad::takeScriptError);
     new PreviewFollower(Text1, m_preview, program.settings, this); // the preview and the caret in step
     setFormat(m_format);
 
@@ -104,7 +110,7 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
 
     // Load: the next preview update navigates; the preview runs unless the mode is "None".
     tmrUpdate->Tag = QStringLiteral("1");
-    tmrUpdate->setEnabled(previewWanted());
+    tmrUpdate->setEnabled(updatesWanted());
     Text1->emptyUndoBuffer();
 }
 
@@ -169,7 +175,7 @@ void frmNotePad::restartPreview(bool enabled)
 {
     tmrUpdate->Tag = QStringLiteral("1");
     tmrUpdate->setInterval(PreviewPlan::FirstInterval);
-    tmrUpdate->setEnabled(enabled && Text1->colouring().kind() == DocumentKind::Page);
+    tmrUpdate->setEnabled((enabled && Text1->colouring().kind() == DocumentKind::Page) || checksWanted());
 }
 
 bool frmNotePad::previewWanted() const
@@ -204,8 +210,53 @@ void frmNotePad::updateLinePanel()
     StatusBar->setColumnText(QStringLiteral("Col %1").arg(Text1->caretColumn() + 1));
 }
 
+void frmNotePad::takeScriptError(const QString &message, int line, const QString &source)
+{
+    // The page's own scripts have the document's lines; a script file of its own, that file's.
+    PageProblem problem;
+    problem.severity = ProblemSeverity::Error;
+    problem.message = message;
+    const QUrl address(source);
+    if (PreviewFileOf(address) == m_previewFile) {
+        const SourceLine at = PreviewSourceLine(m_previewFile, line);
+        problem.file = at.file;
+        problem.line = at.line;
+    } else {
+        const QUrl local = LocalAddress(address);
+        problem.file = local.isLocalFile() ? local.toLocalFile() : source;
+        problem.line = line;
+    }
+    problems->addScriptError(problem);
+}
+
+bool frmNotePad::checksWanted() const
+{
+    return !m_program.checkerProgram.isEmpty() && m_program.settings.checkPage();
+}
+
+bool frmNotePad::updatesWanted() const
+{
+    return m_program.settings.previewEnabled() || checksWanted();
+}
+
+void frmNotePad::checkPage()
+{
+    if (checksWanted() && IsCheckedPage(Folders::fileNameOf(caption())))
+        problems->check(Text1->bytes(), previewFolder());
+    else
+        problems->clear();
+}
+
 void frmNotePad::UpdatePreview()
 {
+    // The page is checked on the preview's rhythm, with the preview off too.
+    checkPage();
+    if (!previewWanted()) {
+        tmrUpdate->setInterval(PreviewPlan::LaterInterval);
+        tmrUpdate->setEnabled(false);
+        return;
+    }
+    problems->clearScriptErrors();
     const bool navigate = tmrUpdate->Tag.toInt() == 1;
     if (navigate)
         tmrUpdate->setInterval(PreviewPlan::LaterInterval);
@@ -295,6 +346,8 @@ void frmNotePad::setCaption(const QString &caption)
     if (Text1 && kind != Text1->colouring().kind()) {
         Text1->colouring().setKind(kind);
         Text1->completion().setMarkup(kind == DocumentKind::Page);
+        if (kind != DocumentKind::Page && problems)
+            problems->clear();
         if (kind != DocumentKind::Page)
             tmrUpdate->setEnabled(false);
         layoutPanes();
@@ -323,7 +376,7 @@ void frmNotePad::onTextChanged()
     }
     // Enabling a counting timer changes nothing, so the settings file is read only when the count
     // would start: once per update while typing, not on every keystroke.
-    if (!tmrUpdate->isEnabled() && previewWanted())
+    if (!tmrUpdate->isEnabled() && updatesWanted())
         tmrUpdate->setEnabled(true);
 }
 

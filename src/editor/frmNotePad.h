@@ -19,6 +19,7 @@ class QMenu;
 class QAction;
 class QWebEngineView;
 class PreviewPane;
+class ProblemList;
 
 class frmNotePad : public QMdiSubWindow
 {
@@ -45,7 +46,8 @@ public:
     TextBox *Text1 = nullptr;
     QWebEngineView *browser = nullptr; // the preview pane
     EditorStatusBar *StatusBar = nullptr;
-    TaggedTimer *tmrUpdate = nullptr; // preview updates
+    ProblemList *problems = nullptr;  // the page's problems, checked as the preview updates
+    TaggedTimer *tmrUpdate = nullptr; // preview updates (and checks)
     TaggedTimer *tmrLine = nullptr;   // the line panel: one 10 ms tick after each caret move
 
     // The menus the main window shows while this window is active, in menu-bar order.
@@ -95,6 +97,10 @@ private:
     void onTextChanged();
     struct PreviewSource previewSource(bool processOn, bool everyPage) const;
     void takeUsedFiles();
+    bool checksWanted() const;
+    bool updatesWanted() const;
+    void takeScriptError(const QString &message, int line, const QString &source);
+    void checkPage();
     void goToLine(int panel);
     bool previewWanted() const; // a page, and the preview not off
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/Launch.h"
 
+#include "core/PageCheck.h"
 #include "core/SettingsStore.h"
 #include "core/SingleInstance.h"
 #include "core/Version.h"
@@ -14,8 +15,8 @@
 #include <QLibrary>
 #include <QMessageBox>
 
+#include <cerrno>
 #include <cstdio>
-
 #include <unistd.h>
 
 namespace
@@ -37,9 +38,29 @@ QString ProgramLibrary()
         return built;
     return QDir::cleanPath(here + QStringLiteral("/" TAGSMITH_PROGRAM_DIR "/tagsmith-program.so"));
 }
+
 bool DisplayAvailable()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Reads the page from the standard input and writes its problems to the standard output.
+int CheckPageMode(const QStringList &arguments)
+{
+    QByteArray page;
+    char buffer[1 << 16];
+    for (ssize_t n; (n = read(STDIN_FILENO, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return 1;
+        page.append(buffer, n);
+    }
+    const QByteArray problems = RunPageCheck(page, arguments);
+    return std::fwrite(problems.constData(), 1, size_t(problems.size()), stdout) == size_t(problems.size()) &&
+                   std::fflush(stdout) == 0
+               ? 0
+               : 1;
 }
 } // namespace
 
@@ -56,6 +77,10 @@ int RunTagsmith(int argc, char **argv)
         std::printf("Tagsmith %s\n", qPrintable(VersionText()));
         return 0;
     }
+
+    // The editor's helper for checking a page: no window, no settings, no hand-off.
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String(PageCheckOption))
+        return CheckPageMode(arguments.mid(1));
 
     // A relative path means the folder the program was started from, before anything moves it.
     const QString commandLine = CommandLineText(arguments, QDir::currentPath());

@@ -5,6 +5,7 @@
 #include "core/SettingsStore.h"
 #include "editor/EditorHost.h"
 #include "editor/MarkupCompletion.h"
+#include "editor/ProblemList.h"
 #include "editor/Program.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
@@ -197,6 +198,9 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     connect(chkServerPages, &QCheckBox::toggled, chkServerPagesEverywhere, &QWidget::setEnabled);
     server->addWidget(chkServerPages);
     server->addWidget(chkServerPagesEverywhere);
+    chkCheckPage = new QCheckBox(QStringLiteral("Check the page"), picPanel[1]);
+    chkCheckPage->setObjectName(QStringLiteral("chkCheckPage"));
+    server->addWidget(chkCheckPage);
     server->addStretch();
     other->addLayout(server);
     chkCompleteTags = new QCheckBox(QStringLiteral("Complete and close tags as I type"), picPanel[1]);
@@ -234,6 +238,7 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     chkServerPagesEverywhere->setChecked(s.serverPagesEverywhere());
     chkServerPagesEverywhere->setEnabled(chkServerPages->isChecked());
     chkCompleteTags->setChecked(s.completeTags());
+    chkCheckPage->setChecked(s.checkPage());
     // One size whichever panel shows: room for the larger of the two.
     picPanel[0]->hide();
     layout->invalidate();
@@ -285,10 +290,13 @@ void frmOptions::onOK()
     s.StoreSetting(Key::Settings, Key::ServerPages, BoolText(chkServerPages->isChecked()));
     s.StoreSetting(Key::Settings, Key::ServerPagesEverywhere, BoolText(chkServerPagesEverywhere->isChecked()));
     s.StoreSetting(Key::Settings, Key::CompleteTags, BoolText(chkCompleteTags->isChecked()));
+    s.StoreSetting(Key::Settings, Key::CheckPage, BoolText(chkCheckPage->isChecked()));
     if (m_program.host)
         for (frmNotePad *w : m_program.host->editors()) {
             w->Text1->colouring().applyOptions(s);
             w->Text1->completion().applyOptions(s);
+            if (!chkCheckPage->isChecked())
+                w->problems->clear();
         }
     if (frmNotePad *active = m_program.activeEditor()) {
         active->restartPreview(mode != 0);

@@ -34,6 +34,7 @@ public:
     QCheckBox *chkCompleteTags = nullptr;          // end tags and names offered as markup is typed
     QCheckBox *chkServerPages = nullptr;           // server pages previewed as their server sends them
     QCheckBox *chkServerPagesEverywhere = nullptr; // .html pages too
+    QCheckBox *chkCheckPage = nullptr;             // the page's problems are looked for
 
     // The folder list's current path: the folder last opened in it.
     QString dirListPath() const { return m_dirPath; }

@@ -83,7 +83,9 @@ TEST_F(MainWindow, MenuCaptionsAndShortcuts)
     EXPECT_EQ(editor[2], QStringLiteral("&HTML: &Hyperlink|Ctrl+H, &Image|Ctrl+I, &Table...|, &Sound...|, &Color...|, "
                                         "S&erver-Side Include|, &Java Applet...|"));
     EXPECT_TRUE(editor[3].startsWith(QLatin1String("&JSP: "))) << editor[3].toStdString();
-    EXPECT_EQ(editor[4], QStringLiteral("&Tools: &View Page...|, &Options...|"));
+    EXPECT_EQ(editor[4],
+              QStringLiteral("&Tools: &View Page...|, &Problems|, &Next Problem|F8, P&revious Problem|Shift+F8, "
+                             "-, &Options...|"));
     EXPECT_EQ(editor[5], QStringLiteral("&Window: &Cascade|, &Tile|, &Arrange Icons|"));
 }
 

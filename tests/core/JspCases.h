@@ -89,12 +89,12 @@ const JspCase JspCases[] = {
     {"mnuJSPBeanSet", QStringLiteral("<jsp:setProperty name=\"^\" property=\"\" value=\"\"/>"), false},
 };
 
-void PrintTo(const JspCase &c, std::ostream *out)
+[[maybe_unused]] void PrintTo(const JspCase &c, std::ostream *out)
 {
     *out << c.item;
 }
 
-QString Expected(const JspCase &c, const QString &selection)
+[[maybe_unused]] QString Expected(const JspCase &c, const QString &selection)
 {
     QString picture = c.picture;
     return c.wraps ? picture.replace(QLatin1Char('^'), QLatin1Char('^') + selection) : picture;

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/ProblemChecker.h"
+
+#include "core/PageCheck.h"
+
+#include <QProcess>
+#include <QTimer>
+
+#include <utility>
+
+namespace
+{
+// Far beyond what the largest page takes, so that only a hung checker is ended.
+constexpr int DefaultTimeLimit = 20000;
+} // namespace
+
+ProblemChecker::ProblemChecker(QObject *parent) : QObject(parent), m_limit(new QTimer(this))
+{
+    m_limit->setSingleShot(true);
+    m_limit->setInterval(DefaultTimeLimit);
+    connect(m_limit, &QTimer::timeout, this, [this] {
+        if (m_process)
+            m_process->kill(); // finished follows, as a crash
+    });
+}
+
+ProblemChecker::~ProblemChecker()
+{
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(1000);
+    }
+}
+
+void ProblemChecker::setCommand(const QString &program, const QStringList &leading)
+{
+    m_program = program;
+    m_leading = leading;
+}
+
+void ProblemChecker::setTimeLimit(int ms)
+{
+    m_limit->setInterval(ms);
+}
+
+bool ProblemChecker::busy() const
+{
+    return m_process != nullptr;
+}
+
+void ProblemChecker::check(const QByteArray &page, const QString &documentFolder)
+{
+    if (m_program.isEmpty())
+        return;
+    if (m_process) {
+        m_pending = Pending{page, documentFolder};
+        return;
+    }
+    start(page, documentFolder);
+}
+
+void ProblemChecker::start(const QByteArray &page, const QString &documentFolder)
+{
+    m_process = new QProcess(this);
+    m_process->setProcessChannelMode(QProcess::SeparateChannels);
+    m_process->setStandardErrorFile(QProcess::nullDevice());
+    connect(m_process, &QProcess::finished, this,
+            [this](int code, QProcess::ExitStatus status) { finish(status == QProcess::NormalExit && code == 0); });
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish(false);
+    });
+    connect(m_process, &QProcess::started, this, [this, page] {
+        m_process->write(page);
+        m_process->closeWriteChannel();
+    });
+    m_limit->start();
+    m_process->start(m_program, m_leading + PageCheckArguments(documentFolder));
+}
+
+void ProblemChecker::finish(bool completed)
+{
+    m_limit->stop();
+    QProcess *process = m_process;
+    m_process = nullptr;
+    const QList<PageProblem> problems =
+        completed ? ParseProblems(process->readAllStandardOutput()) : QList<PageProblem>();
+    process->disconnect(this);
+    process->deleteLater();
+    Q_EMIT checked(problems, completed);
+    if (m_pending && !m_process) {
+        const Pending next = *std::exchange(m_pending, std::nullopt);
+        start(next.page, next.folder);
+    }
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs the page check (core/PageCheck.h) in a helper process, so that a page that crashes or hangs
+// the checker never takes the editor down, and the checker's memory goes with it. One check at a
+// time: a page handed over while one runs is checked when it ends (only the latest such page). A
+// check that takes longer than the time limit is ended; one that fails gives no problems.
+#pragma once
+
+#include "core/PageProblems.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+class QProcess;
+class QTimer;
+
+class ProblemChecker : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ProblemChecker(QObject *parent = nullptr);
+    ~ProblemChecker() override;
+
+    // The helper: a program and the arguments before the check's own; no program, no checks.
+    void setCommand(const QString &program, const QStringList &leading = {});
+    void setTimeLimit(int ms);
+
+    // Checks the page (UTF-8) of a document in documentFolder.
+    void check(const QByteArray &page, const QString &documentFolder);
+    bool busy() const;
+
+Q_SIGNALS:
+    // A check ended: its problems, or none with completed false when the helper failed, crashed or
+    // was ended for taking too long.
+    void checked(const QList<PageProblem> &problems, bool completed);
+
+private:
+    void start(const QByteArray &page, const QString &documentFolder);
+    void finish(bool completed);
+
+    QString m_program;
+    QStringList m_leading;
+    QProcess *m_process = nullptr;
+    QTimer *m_limit = nullptr;
+    struct Pending {
+        QByteArray page;
+        QString folder;
+    };
+    std::optional<Pending> m_pending;
+};

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's problems as the user sees them: the Problems panel below the windows, the count in
+// the status bar, the margin, F8 and Shift+F8, Enter and a double-click on an entry; the panel
+// closed stays closed; with the checker crashing the editor goes on.
+#include "support/ProgramFixture.h"
+#include "support/Within.h"
+
+#include "app/ProblemsPanel.h"
+#include "documents/DocumentCommands.h"
+#include "editor/EditorStatusBar.h"
+#include "editor/ProblemList.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QTest>
+
+namespace
+{
+// Problems on lines 4 (an unclosed <div>) and 6 (a duplicate id); the preview is off, so the
+// check runs on the update timer alone.
+const QString Page = QStringLiteral("<!DOCTYPE html>\r\n<html><head><title>t</title></head>\r\n<body>\r\n<div>\r\n"
+                                    "<p id=\"a\">1</p>\r\n<p id=\"a\">2</p>\r\n</body></html>\r\n");
+
+class ProblemsShown : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        program->checkerProgram = QStringLiteral(TAGSMITH_BINARY);
+        prepareEmptyDocuments();
+    }
+    frmNotePad *typed(const QString &text)
+    {
+        NewDocument(*program);
+        frmNotePad *w = active();
+        w->Text1->replaceSelection(text);
+        return w;
+    }
+    ProblemsPanel *panel() { return mainWindow().problemsPanel(); }
+    QStringList listed()
+    {
+        QStringList entries;
+        for (int i = 0; i < panel()->list()->count(); ++i)
+            entries << panel()->list()->item(i)->text();
+        return entries;
+    }
+    void trigger(frmNotePad *w, const char *name) { w->action(QLatin1String(name))->trigger(); }
+};
+
+TEST_F(ProblemsShown, ListedWithTheirLinesCountedAndReachedFromTheListAndKeys)
+{
+    frmNotePad *w = typed(Page);
+    ASSERT_TRUE(Within(20000, [&] { return listed().size() == 2; })) << listed().join(u'|').toStdString();
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("4: missing </div>"),
+                                     QStringLiteral("6: <p> anchor \"a\" already defined")}));
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(w->StatusBar->problemText(), QStringLiteral("2 problems"));
+
+    w->Text1->setSelStart(0);
+    trigger(w, "mnuToolsNextProblem");
+    EXPECT_EQ(w->Text1->caretLine(), 3);
+    trigger(w, "mnuToolsNextProblem");
+    EXPECT_EQ(w->Text1->caretLine(), 5);
+    trigger(w, "mnuToolsNextProblem"); // round to the first
+    EXPECT_EQ(w->Text1->caretLine(), 3);
+    trigger(w, "mnuToolsPreviousProblem");
+    EXPECT_EQ(w->Text1->caretLine(), 5);
+    EXPECT_EQ(w->action(QStringLiteral("mnuToolsNextProblem"))->shortcut(), QKeySequence(Qt::Key_F8));
+    EXPECT_EQ(w->action(QStringLiteral("mnuToolsPreviousProblem"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F8));
+
+    QListWidget *list = panel()->list();
+    const QRect second = list->visualItemRect(list->item(1));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(w->Text1->caretLine(), 5);
+    list->setCurrentRow(0);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(w->Text1->caretLine(), 3);
+
+    // Mended, the page has none.
+    w->Text1->setSelStart(w->Text1->textLength());
+    w->Text1->selectAll();
+    w->Text1->replaceSelection(QStringLiteral("<!DOCTYPE html>\r\n<title>t</title>\r\n<p>fine</p>\r\n"));
+    ASSERT_TRUE(Within(20000, [&] { return listed().isEmpty(); }));
+    EXPECT_EQ(w->StatusBar->problemText(), QString());
+}
+
+TEST_F(ProblemsShown, ThePanelClosedStaysClosedUntilTheToolsMenuShowsIt)
+{
+    frmNotePad *w = typed(Page);
+    ASSERT_TRUE(Within(20000, [&] { return panel()->isVisible(); }));
+    panel()->close();
+    EXPECT_TRUE(store->problemsClosed());
+    w->Text1->replaceSelection(QStringLiteral("<span>"));
+    ASSERT_TRUE(Within(20000, [&] { return listed().size() == 3; }));
+    EXPECT_FALSE(panel()->isVisible());
+    trigger(w, "mnuToolsProblems");
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_FALSE(store->problemsClosed());
+}
+
+TEST_F(ProblemsShown, NoneWhenCheckingIsOff)
+{
+    store->StoreSetting(Key::Settings, Key::CheckPage, BoolText(false));
+    frmNotePad *w = typed(Page);
+    QTest::qWait(2500);
+    EXPECT_TRUE(w->problems->problems().isEmpty());
+    EXPECT_FALSE(panel()->isVisible());
+}
+
+TEST_F(ProblemsShown, ACheckerThatCrashesLeavesTheEditorGoingOn)
+{
+    const QString crashing = writeFile(QStringLiteral("crash.sh"), "#!/bin/sh\nkill -SEGV $$\n");
+    QFile::setPermissions(crashing, QFile::ReadOwner | QFile::ExeOwner);
+    program->checkerProgram = crashing;
+    frmNotePad *w = typed(Page);
+    QTest::qWait(2500);
+    EXPECT_TRUE(w->problems->problems().isEmpty());
+    w->Text1->replaceSelection(QStringLiteral("more"));
+    EXPECT_TRUE(w->Text1->allText().endsWith(QStringLiteral("more")));
+    EXPECT_TRUE(w->tmrUpdate->isActive());
+}
+} // namespace

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page check in its helper process: the program's own check mode finds the problems; a helper
+// that crashes, hangs, fails or cannot start gives none, and the next check runs as ever.
+#include "editor/ProblemChecker.h"
+#include "support/CaseNames.h"
+#include "support/Within.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace
+{
+const QByteArray Unclosed = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n<body>\n<div>\n</body></html>\n";
+
+QList<PageProblem> CheckedBy(ProblemChecker &checker, const QByteArray &page, bool *completed = nullptr)
+{
+    QSignalSpy spy(&checker, &ProblemChecker::checked);
+    checker.check(page, QString());
+    EXPECT_TRUE(Within(20000, [&] { return !spy.isEmpty(); }));
+    if (spy.isEmpty())
+        return {};
+    if (completed)
+        *completed = spy.first().at(1).toBool();
+    return spy.first().at(0).value<QList<PageProblem>>();
+}
+
+TEST(ProblemChecker, TheProgramsCheckModeFindsTheProblems)
+{
+    ProblemChecker checker;
+    checker.setCommand(QStringLiteral(TAGSMITH_BINARY));
+    bool completed = false;
+    const QList<PageProblem> problems = CheckedBy(checker, Unclosed, &completed);
+    EXPECT_TRUE(completed);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(ProblemText(problems[0]), QStringLiteral("4: missing </div>"));
+}
+
+struct BrokenCase {
+    const char *name;
+    QString program;
+    QStringList leading; // before the check's own arguments
+};
+
+class BrokenChecker : public ::testing::TestWithParam<BrokenCase>
+{
+};
+
+TEST_P(BrokenChecker, GivesNoProblemsAndTheNextCheckRuns)
+{
+    ProblemChecker checker;
+    checker.setTimeLimit(500);
+    checker.setCommand(GetParam().program, GetParam().leading);
+    bool completed = true;
+    EXPECT_TRUE(CheckedBy(checker, Unclosed, &completed).isEmpty());
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(checker.busy());
+
+    checker.setCommand(QStringLiteral(TAGSMITH_BINARY));
+    EXPECT_EQ(CheckedBy(checker, Unclosed).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Helpers, BrokenChecker,
+    ::testing::Values(
+        BrokenCase{"Crashes", QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -SEGV $$")}},
+        BrokenCase{"Hangs", QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 60")}},
+        BrokenCase{
+            "Fails", QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo '1\t1\tE\t\tx'; exit 3")}},
+        BrokenCase{"IsNotThere", QStringLiteral("/nonexistent/tagsmith"), {}}),
+    [](const auto &info) { return CaseName(info.param.name); });
+
+TEST(ProblemChecker, APageHandedOverWhileOneIsCheckedIsCheckedNext)
+{
+    ProblemChecker checker;
+    checker.setCommand(QStringLiteral(TAGSMITH_BINARY));
+    QSignalSpy spy(&checker, &ProblemChecker::checked);
+    checker.check("<p>fine</p>", QString());
+    checker.check("<p>first</p>", QString());
+    checker.check(Unclosed, QString());
+    ASSERT_TRUE(Within(20000, [&] { return spy.size() == 2; }));
+    EXPECT_TRUE(spy[0].at(0).value<QList<PageProblem>>().isEmpty());
+    EXPECT_EQ(spy[1].at(0).value<QList<PageProblem>>().size(), 1);
+}
+} // namespace
