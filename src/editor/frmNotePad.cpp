@@ -175,12 +175,17 @@ void frmNotePad::restartPreview(bool enabled)
 {
     tmrUpdate->Tag = QStringLiteral("1");
     tmrUpdate->setInterval(PreviewPlan::FirstInterval);
-    tmrUpdate->setEnabled((enabled && Text1->colouring().kind() == DocumentKind::Page) || checksWanted());
+    tmrUpdate->setEnabled((enabled && isPage()) || checksWanted());
+}
+
+bool frmNotePad::isPage() const
+{
+    return Text1->colouring().kind() == DocumentKind::Page;
 }
 
 bool frmNotePad::previewWanted() const
 {
-    return Text1->colouring().kind() == DocumentKind::Page && m_program.settings.previewEnabled();
+    return isPage() && m_program.settings.previewEnabled();
 }
 
 void frmNotePad::layoutPanes()
@@ -188,8 +193,7 @@ void frmNotePad::layoutPanes()
     const double W = m_client->width();
     const double H = m_client->height() - StatusBar->height();
     // A style sheet or a script takes the whole window, as a page does with no preview.
-    const bool page = Text1->colouring().kind() == DocumentKind::Page;
-    const PaneGeometry g = LayoutPanes(page ? m_program.settings.splitScreenText() : QStringLiteral("0"), W, H);
+    const PaneGeometry g = LayoutPanes(isPage() ? m_program.settings.splitScreenText() : QStringLiteral("0"), W, H);
     // A negative size (a tiny or minimised window) leaves the pane where it was.
     auto place = [](QWidget *w, const std::optional<QRectF> &r) {
         if (r && r->width() >= 0 && r->height() >= 0)
@@ -231,12 +235,12 @@ void frmNotePad::takeScriptError(const QString &message, int line, const QString
 
 bool frmNotePad::checksWanted() const
 {
-    return !m_program.checkerProgram.isEmpty() && m_program.settings.checkPage();
+    return isPage() && !m_program.checkerProgram.isEmpty() && m_program.settings.checkPage();
 }
 
 bool frmNotePad::updatesWanted() const
 {
-    return m_program.settings.previewEnabled() || checksWanted();
+    return previewWanted() || checksWanted();
 }
 
 void frmNotePad::checkPage()

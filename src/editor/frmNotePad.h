@@ -102,6 +102,7 @@ private:
     void takeScriptError(const QString &message, int line, const QString &source);
     void checkPage();
     void goToLine(int panel);
+    bool isPage() const;        // not a style sheet or a script
     bool previewWanted() const; // a page, and the preview not off
 
     Program &m_program;
