@@ -7,6 +7,7 @@
 
 #include "documents/DocumentCommands.h"
 #include "editor/PreviewPane.h"
+#include "editor/frmBrowser.h"
 
 #include <QMdiArea>
 #include <QSignalSpy>
@@ -141,4 +142,24 @@ TEST_F(PreviewSight, OnlyTheMaximisedWindowInFrontHoldsAPage)
     EXPECT_TRUE(first->isMaximized());
     EXPECT_TRUE(shows(first, QStringLiteral("first")));
     EXPECT_TRUE(Within(10000, [&] { return discarded(second) && holdsPage(first); }));
+}
+
+// View Page minimised holds no page either, and shows it again as it is restored.
+TEST_F(PreviewSight, MinimisedViewPageHoldsNoPage)
+{
+    program->ViewPageURL = QUrl::fromLocalFile(writeFile(QStringLiteral("view.html"), LongPage("viewed"))).toString();
+    auto *window = new frmBrowser(*program);
+    window->show();
+    auto heading = [&] {
+        const auto text =
+            RunScript(window->browser->page(), QStringLiteral("document.getElementById('h').textContent"), 500);
+        return text ? text->toString() : QString();
+    };
+    ASSERT_TRUE(Within(15000, [&] { return heading() == QStringLiteral("viewed"); }));
+    window->showMinimized();
+    EXPECT_TRUE(Within(
+        10000, [&] { return window->browser->page()->lifecycleState() == QWebEnginePage::LifecycleState::Discarded; }));
+    window->showNormal();
+    EXPECT_TRUE(Within(15000, [&] { return heading() == QStringLiteral("viewed"); }));
+    window->close();
 }
