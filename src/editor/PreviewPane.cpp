@@ -100,7 +100,10 @@ void PreviewPane::show(const QString &previewFile, const QUrl &address, bool nav
 
 void PreviewPane::takePlace(const QVariant &probed)
 {
-    // The scroll position counts only while the page is still this preview.
+    // The scroll position counts only while the page is still this preview, and not while a load
+    // is yet to put it back where it was.
+    if (m_placePending)
+        return;
     const QVariantList values = probed.toList();
     if (values.value(0).toString() == m_header)
         m_scroll = QPointF(values.value(1).toDouble(), values.value(2).toDouble());
@@ -120,6 +123,7 @@ void PreviewPane::onHung()
 void PreviewPane::load(bool navigate, bool checkAfterwards)
 {
     MarkLoading(m_view);
+    m_placePending = !m_scroll.isNull();
     if (navigate)
         m_view->load(m_address);
     else
@@ -173,6 +177,7 @@ void PreviewPane::onRendererGone()
 
 void PreviewPane::restoreScroll(bool ok)
 {
+    m_placePending = false;
     if (!ok || m_settled || m_scroll.isNull() || PreviewFileOf(m_view->url()) != m_scrollFile)
         return;
     m_view->page()->runJavaScript(QStringLiteral("window.scrollTo(%1,%2)").arg(m_scroll.x()).arg(m_scroll.y()));

@@ -80,6 +80,7 @@ private:
     QUrl m_address;
     QPointF m_scroll; // where the page was scrolled to, for m_scrollFile
     QString m_scrollFile;
+    bool m_placePending = false; // a load is under way that will scroll the page back to m_scroll
     enum class Ending { None, ThenShowAgain, ThenNotice } m_ending = Ending::None;
     bool m_reloadedAfterCrash = false; // one reload after a renderer died by itself, per update
 
