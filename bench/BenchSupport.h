@@ -54,7 +54,7 @@ template <typename Work> double MedianMs(int runs, Work work)
 
 inline void Report(const char *name, double figure, double baseline, double target, const char *unit = "ms")
 {
-    std::printf("%-44s %10.1f %s  baseline %10.1f %s  ratio %5.2f  (target <= %.1f)\n", name, figure, unit, baseline,
+    std::printf("%-44s %10.1f %s  baseline %10.1f %s  ratio %5.2f  (target <= %.2f)\n", name, figure, unit, baseline,
                 unit, figure / baseline, target);
     std::fflush(stdout);
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Memory of the whole program, browser engine processes included (proportional set size): one
-// 5 KB page against a bare browser view showing the same page, and ten such pages in split mode
-// against one. Each figure is taken in a process of its own, started afresh for each run.
+// 5 KB page against a bare browser view showing the same page; ten such pages in split mode,
+// maximised (only the one in front can be seen), against one; and the ten tiled, all seen,
+// against ten bare views side by side. Each figure is taken in a process of its own, started
+// afresh for each run.
 #include "BenchSupport.h"
 
 #include "documents/DocumentCommands.h"
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGridLayout>
 #include <QProcess>
 #include <QTimer>
 #include <QWebEngineView>
@@ -71,26 +74,51 @@ std::pair<long, long> child(const QString &what, QTemporaryDir *home)
 {
     const QString path = home->filePath(QStringLiteral("page.html"));
     WriteBenchFile(path, Page());
-    if (what == QLatin1String("bare")) {
+    if (what.startsWith(QLatin1String("bare"))) {
+        // One view, or ten side by side in one window as tiled editor windows would be.
         InstallPreviewHandlers();
-        QWebEngineView view;
-        view.resize(800, 600);
-        view.show();
-        view.load(PageUrl(QUrl::fromLocalFile(path)));
-        if (!loaded(&view))
-            std::abort();
+        const int count = what == QLatin1String("bare10") ? 10 : 1;
+        QWidget window;
+        auto *grid = new QGridLayout(&window);
+        QList<QWebEngineView *> views;
+        for (int i = 0; i < count; ++i) {
+            views.append(new QWebEngineView(&window));
+            grid->addWidget(views.last(), i / 4, i % 4);
+        }
+        window.resize(1000, 700);
+        window.show();
+        for (int i = 0; i < count; ++i) {
+            const QString another = home->filePath(QStringLiteral("bare%1.html").arg(i));
+            QFile::copy(path, another);
+            views[i]->load(PageUrl(QUrl::fromLocalFile(another)));
+            if (!loaded(views[i]))
+                std::abort();
+        }
         settle(2000);
         return {pssTree(::getpid()), pssTree(::getpid(), false)};
     }
     BenchProgram bench("2");
     bench.mdi.resize(1000, 700);
     bench.mdi.show();
-    for (int i = 0; i < what.toInt(); ++i) {
+    const int documents = what == QLatin1String("tiled") ? 10 : what.toInt();
+    for (int i = 0; i < documents; ++i) {
         const QString another = home->filePath(QStringLiteral("page%1.html").arg(i));
         QFile::copy(path, another);
         OpenDocument(bench.program, another);
         if (!loaded(bench.mdi.activeEditor()->browser))
             std::abort();
+    }
+    if (what == QLatin1String("tiled")) {
+        // Every window seen: the previews that were covered come back.
+        int loads = 0;
+        QObject counting;
+        for (frmNotePad *doc : bench.mdi.editors())
+            QObject::connect(doc->browser, &QWebEngineView::loadFinished, &counting, [&loads] { ++loads; });
+        bench.mdi.tile();
+        QElapsedTimer waited;
+        waited.start();
+        while (loads < int(bench.mdi.editors().size()) - 1 && waited.elapsed() < 30000)
+            settle(50);
     }
     settle(2000);
     const std::pair<long, long> kb{pssTree(::getpid()), pssTree(::getpid(), false)};
@@ -131,11 +159,15 @@ int main(int argc, char **argv)
     const auto [bare, bareOwn] = measure(argv[0], "bare");
     const auto [one, oneOwn] = measure(argv[0], "1");
     const auto [ten, tenOwn] = measure(argv[0], "10");
-    Report("memory (PSS), 1 document against a bare view", one, bare, 1.3, "MB");
-    Report("memory (PSS), 10 documents against 1", ten, one, 1.2, "MB");
+    const auto [bareTen, bareTenOwn] = measure(argv[0], "bare10");
+    const auto [tiled, tiledOwn] = measure(argv[0], "tiled");
+    Report("memory (PSS), 1 document against a bare view", one, bare, 1.05, "MB");
+    Report("memory (PSS), 10 maximised documents against 1", ten, one, 1.2, "MB");
     // Where it goes: the program's own process (text boxes, views and their drawing), and the
-    // engine's processes (the renderer the pages share, its helpers).
+    // engine's processes (the renderer of the page in front, its helpers).
     Report("  of which the program's own process", tenOwn, oneOwn, 1.2, "MB");
     Report("  of which the engine's processes", ten - tenOwn, one - oneOwn, 1.2, "MB");
+    Report("memory (PSS), 10 tiled documents against 10 bare views", tiled, bareTen, 1.05, "MB");
+    Report("  of which the program's own process", tiledOwn, bareTenOwn, 1.05, "MB");
     return 0;
 }

@@ -30,7 +30,8 @@ int PageChannel::allowance() const
 
 void PageChannel::ask(const QString &script, quint32 world, std::function<void(const QVariant &)> answer)
 {
-    if (m_detached || !m_view)
+    // A discarded page (nobody sees it) has nothing to answer with.
+    if (m_detached || !m_view || m_view->page()->lifecycleState() != QWebEnginePage::LifecycleState::Active)
         return;
     const int question = ++m_asked;
     if (!m_silence->isActive())

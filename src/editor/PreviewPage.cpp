@@ -378,3 +378,25 @@ void SettlePage(QWebEngineView *view)
     if (page->property(Loading).toBool())
         waitFor(page, &QWebEnginePage::loadFinished, 1000);
 }
+
+void DiscardPage(QWebEngineView *view)
+{
+    view->hide();
+    QWebEnginePage *page = view->page();
+    if (page->lifecycleState() == QWebEnginePage::LifecycleState::Discarded)
+        return;
+    // A page is not ended while it is still starting a load.
+    SettlePage(view);
+    if (view->isHidden()) // and not shown again meanwhile
+        page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+}
+
+bool HoldPage(QWebEngineView *view)
+{
+    view->show();
+    QWebEnginePage *page = view->page();
+    if (page->lifecycleState() == QWebEnginePage::LifecycleState::Active)
+        return false;
+    page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+    return true;
+}

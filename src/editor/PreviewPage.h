@@ -62,6 +62,12 @@ void SettlePage(class QWebEngineView *view);
 // Tells SettlePage that a load is starting (the engine reports it only later).
 void MarkLoading(class QWebEngineView *view);
 
+// A view nobody can see gives up its page: the view is hidden (the engine discards no page that is
+// shown) and the page discarded, its renderer ended; HoldPage shows the view again and brings the
+// page back to life, true when it had been discarded (and so must be loaded again).
+void DiscardPage(class QWebEngineView *view);
+bool HoldPage(class QWebEngineView *view);
+
 // Whether a question the engine puts through javaScriptConfirm is its own "leave this page?", which
 // it asks for a page's beforeunload guard.
 bool IsLeaveQuestion(const QString &message);

@@ -5,8 +5,10 @@
 #include "editor/PageChannel.h"
 #include "editor/PreviewPage.h"
 
+#include <QEvent>
 #include <QFileInfo>
-
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -45,6 +47,19 @@ PreviewPane::PreviewPane(QWidget *parent) : QObject(parent)
     connect(m_aliveCheck, &QTimer::timeout, this, &PreviewPane::checkAlive);
     connect(m_view, &QWebEngineView::loadFinished, this, &PreviewPane::restoreScroll);
     connect(m_view->page(), &QWebEnginePage::renderProcessTerminated, this, &PreviewPane::onRendererGone);
+
+    // Whether the preview can be seen is looked at once the windows are done changing (a window
+    // switched to comes to the front and is maximised in steps).
+    m_sightCheck = new QTimer(this);
+    m_sightCheck->setSingleShot(true);
+    m_sightCheck->setInterval(0);
+    connect(m_sightCheck, &QTimer::timeout, this, &PreviewPane::checkSight);
+    for (QWidget *w = parent; w && !m_window; w = w->parentWidget())
+        m_window = qobject_cast<QMdiSubWindow *>(w);
+    if (m_window) {
+        m_window->installEventFilter(this);
+        connect(m_window, &QMdiSubWindow::windowStateChanged, m_sightCheck, qOverload<>(&QTimer::start));
+    }
 }
 
 void PreviewPane::show(const QString &previewFile, const QUrl &address, bool navigatePending, const QString &header)
@@ -62,6 +77,11 @@ void PreviewPane::show(const QString &previewFile, const QUrl &address, bool nav
     m_header = header;
     m_reloadedAfterCrash = false;
     m_aliveCheck->stop();
+    if (!m_seen) {
+        // Nobody sees it: shown when it can be seen again.
+        m_showOnReturn = true;
+        return;
+    }
     if (m_view->url().isEmpty() || m_ending != Ending::None) {
         // Nothing shown yet (or a page being ended): nothing to ask, the file is loaded afresh.
         if (m_ending == Ending::ThenNotice)
@@ -71,15 +91,22 @@ void PreviewPane::show(const QString &previewFile, const QUrl &address, bool nav
         return;
     }
     m_checkingAfterLoad = false;
-    m_channel->ask(QString::fromLatin1(Probe), QWebEngineScript::MainWorld,
-                   [this, navigatePending](const QVariant &result) {
-                       const QVariantList values = result.toList();
-                       const QString firstNode = values.value(0).toString();
-                       // The scroll position counts only while the page is still this preview.
-                       if (firstNode == m_header)
-                           m_scroll = QPointF(values.value(1).toDouble(), values.value(2).toDouble());
-                       load(PreviewPlan::Navigates(navigatePending, firstNode, m_header), true);
-                   });
+    m_channel->ask(
+        QString::fromLatin1(Probe), QWebEngineScript::MainWorld, [this, navigatePending](const QVariant &result) {
+            takePlace(result);
+            load(PreviewPlan::Navigates(navigatePending, result.toList().value(0).toString(), m_header), true);
+        });
+}
+
+void PreviewPane::takePlace(const QVariant &probed)
+{
+    // The scroll position counts only while the page is still this preview, and not while a load
+    // is yet to put it back where it was.
+    if (m_placePending)
+        return;
+    const QVariantList values = probed.toList();
+    if (values.value(0).toString() == m_header)
+        m_scroll = QPointF(values.value(1).toDouble(), values.value(2).toDouble());
 }
 
 void PreviewPane::onHung()
@@ -96,6 +123,7 @@ void PreviewPane::onHung()
 void PreviewPane::load(bool navigate, bool checkAfterwards)
 {
     MarkLoading(m_view);
+    m_placePending = !m_scroll.isNull();
     if (navigate)
         m_view->load(m_address);
     else
@@ -127,6 +155,13 @@ void PreviewPane::onRendererGone()
     m_channel->forget();
     m_aliveCheck->stop();
     m_checkingAfterLoad = false;
+    if (!m_seen) {
+        // Whatever it was, the page is shown afresh when it can be seen again.
+        m_ending = Ending::None;
+        m_showOnReturn = !m_file.isEmpty();
+        discard();
+        return;
+    }
     const Ending ending = m_ending;
     m_ending = Ending::None;
     if (ending == Ending::ThenNotice || (ending == Ending::None && m_reloadedAfterCrash)) {
@@ -142,6 +177,7 @@ void PreviewPane::onRendererGone()
 
 void PreviewPane::restoreScroll(bool ok)
 {
+    m_placePending = false;
     if (!ok || m_settled || m_scroll.isNull() || PreviewFileOf(m_view->url()) != m_scrollFile)
         return;
     m_view->page()->runJavaScript(QStringLiteral("window.scrollTo(%1,%2)").arg(m_scroll.x()).arg(m_scroll.y()));
@@ -151,12 +187,104 @@ void PreviewPane::detach()
 {
     m_channel->detach();
     m_aliveCheck->stop();
+    m_sightCheck->stop();
     m_settled = true;
     m_view->page()->disconnect(this);
+    if (m_area)
+        m_area->disconnect(this);
 }
 
 void PreviewPane::settle()
 {
     detach();
     SettlePage(m_view);
+}
+
+void PreviewPane::setInLayout(bool inLayout)
+{
+    m_inLayout = inLayout;
+    m_sightCheck->start();
+}
+
+bool PreviewPane::WindowSeen(const QMdiSubWindow *window)
+{
+    if (window->isMinimized())
+        return false;
+    const QMdiArea *area = window->mdiArea();
+    if (!area)
+        return true;
+    const QList<QMdiSubWindow *> order = area->subWindowList(QMdiArea::StackingOrder);
+    for (qsizetype i = order.indexOf(const_cast<QMdiSubWindow *>(window)) + 1; i > 0 && i < order.size(); ++i)
+        if (order[i]->isMaximized() && !order[i]->isHidden())
+            return false;
+    return true;
+}
+
+bool PreviewPane::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window is given to an area after the pane is made, and may be moved to another.
+    if (watched == m_window && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
+        watchArea();
+    return QObject::eventFilter(watched, event);
+}
+
+void PreviewPane::watchArea()
+{
+    QMdiArea *area = m_window->mdiArea();
+    if (area != m_area) {
+        if (m_area)
+            m_area->disconnect(this);
+        m_area = area;
+        if (m_area)
+            connect(m_area, &QMdiArea::subWindowActivated, this, &PreviewPane::watchArea);
+    }
+    // A window maximised, minimised or restored changes what the others can see.
+    if (m_area)
+        for (QMdiSubWindow *other : m_area->subWindowList())
+            connect(other, &QMdiSubWindow::windowStateChanged, m_sightCheck, qOverload<>(&QTimer::start),
+                    Qt::UniqueConnection);
+    m_sightCheck->start();
+}
+
+void PreviewPane::checkSight()
+{
+    setSeen(m_inLayout && (!m_window || WindowSeen(m_window)));
+}
+
+void PreviewPane::setSeen(bool seen)
+{
+    if (m_settled || seen == m_seen)
+        return;
+    m_seen = seen;
+    if (!seen) {
+        // The engine discards no page that is shown, and a covered view counts as shown.
+        m_view->hide();
+        m_aliveCheck->stop();
+        m_checkingAfterLoad = false;
+        if (m_view->url().isEmpty()) {
+            discard();
+            return;
+        }
+        // Where the page was scrolled to is asked first: it comes back there.
+        m_channel->ask(QString::fromLatin1(Probe), QWebEngineScript::MainWorld, [this](const QVariant &result) {
+            takePlace(result);
+            discard();
+        });
+        return;
+    }
+    if (HoldPage(m_view))
+        m_showOnReturn = !m_file.isEmpty();
+    if (m_showOnReturn && m_ending == Ending::None) {
+        m_showOnReturn = false;
+        m_reloadedAfterCrash = false;
+        load(true, true);
+    }
+}
+
+void PreviewPane::discard()
+{
+    if (m_seen || m_settled)
+        return;
+    m_channel->forget();
+    DiscardPage(m_view);
 }

@@ -5,17 +5,23 @@
 // document. A page never stops the preview: one that answers nothing (PageChannel tells a hung page
 // from a busy one), or whose renderer dies, has its renderer ended and the preview file shown
 // afresh; one that hangs again right after its load is ended and a short notice shown until the
-// next update. The previews share one renderer: a pane whose renderer another pane ended shows its
-// page again.
+// next update. Each preview has a renderer of its own, so nothing a page does reaches another
+// window's preview. A preview nobody can see (its window minimised, covered by a maximised window,
+// or laid out without a preview) holds no page: its view is hidden and its page discarded, and it
+// comes back with the preview file afresh, where it was scrolled to, when it can be seen again.
 #pragma once
 
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 class PageChannel;
+class QMdiArea;
+class QMdiSubWindow;
 class QTimer;
+class QVariant;
 class QWebEngineView;
 
 class PreviewPane : public QObject
@@ -35,6 +41,13 @@ public:
     // As the window is destroyed (no waiting there): nothing the page does is heeded any more.
     void detach();
 
+    // Whether the window's layout gives the preview a place (the layout None gives it none).
+    void setInLayout(bool inLayout);
+    // Whether the preview can be seen, and so holds a page.
+    bool seen() const { return m_seen; }
+    // Whether a window of the area is seen: not minimised, and no maximised window above it.
+    static bool WindowSeen(const QMdiSubWindow *window);
+
 Q_SIGNALS:
     // The browser was sent to the preview file (navigated) or reloaded.
     void shown(bool navigated);
@@ -50,6 +63,12 @@ private:
     void endRenderer();
     void onRendererGone();
     void restoreScroll(bool ok);
+    void takePlace(const QVariant &probed);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void watchArea();
+    void checkSight();
+    void setSeen(bool seen);
+    void discard();
 
     QWebEngineView *m_view = nullptr;
     PageChannel *m_channel = nullptr;
@@ -61,6 +80,14 @@ private:
     QUrl m_address;
     QPointF m_scroll; // where the page was scrolled to, for m_scrollFile
     QString m_scrollFile;
+    bool m_placePending = false; // a load is under way that will scroll the page back to m_scroll
     enum class Ending { None, ThenShowAgain, ThenNotice } m_ending = Ending::None;
     bool m_reloadedAfterCrash = false; // one reload after a renderer died by itself, per update
+
+    QMdiSubWindow *m_window = nullptr; // the editor window the pane is in, if any
+    QPointer<QMdiArea> m_area;         // and the area that holds it, once it does
+    QTimer *m_sightCheck = nullptr;    // whether the preview can be seen, once the windows have settled
+    bool m_inLayout = true;
+    bool m_seen = true;
+    bool m_showOnReturn = false; // the preview file is to be shown afresh when it can be seen again
 };

@@ -6,6 +6,7 @@
 #include "editor/PreviewPage.h"
 #include "editor/Program.h"
 
+#include <QEvent>
 #include <QWebEngineView>
 
 frmBrowser::frmBrowser(Program &program, QWidget *parent) : QDialog(parent), m_program(program)
@@ -52,6 +53,23 @@ void frmBrowser::hideEvent(QHideEvent *event)
     // Closed by the user, by Escape or by a text change: the page must be done loading first.
     SettlePage(browser);
     QDialog::hideEvent(event);
+}
+
+void frmBrowser::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Minimised, nobody sees the page: it is discarded, and loaded again (where the user had gone
+    // in it) as the window comes back.
+    if (isMinimized()) {
+        if (!browser->url().isEmpty())
+            m_shown = browser->url();
+        DiscardPage(browser);
+    } else if (HoldPage(browser) && !m_shown.isEmpty()) {
+        MarkLoading(browser);
+        browser->load(m_shown);
+    }
 }
 
 void frmBrowser::resizeEvent(QResizeEvent *event)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QUrl>
 
 struct Program;
 class QWebEngineView;
@@ -19,9 +20,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     Program &m_program;
+    QUrl m_shown; // what the page showed before it was discarded (minimised)
 };
 
 // Closes the View Page window if it is open (a text change of any editor window does this).

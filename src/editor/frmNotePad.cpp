@@ -201,6 +201,7 @@ void frmNotePad::layoutPanes()
     };
     place(Text1, std::optional<QRectF>(g.text));
     place(browser, g.browser);
+    m_preview->setInLayout(g.browser.has_value());
 }
 
 void frmNotePad::closeApproved()

@@ -14,15 +14,9 @@ void PrepareBrowserEnvironment()
 {
     if (::geteuid() == 0)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    // Ten previews in ten renderer processes cost nearly twice the memory of one; sharing one
-    // costs little more than one. The engine takes this only from its environment, not from
-    // arguments; flags the user set there are kept.
-    const char *const shared = "--renderer-process-limit=1";
-    QString flags = QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
-    if (!flags.contains(QLatin1String("--renderer-process-limit"))) {
-        flags = flags.isEmpty() ? QLatin1String(shared) : flags + QLatin1Char(' ') + QLatin1String(shared);
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toLocal8Bit());
-    }
+    // No --renderer-process-limit: each preview keeps a renderer of its own, so that a page that
+    // hangs or dies touches no other window. Previews nobody sees hold no page, which keeps the
+    // cost of many windows down instead.
 }
 
 namespace

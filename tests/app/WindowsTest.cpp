@@ -6,6 +6,7 @@
 
 #include "core/PreviewPlan.h"
 #include "documents/DocumentCommands.h"
+#include "editor/TaggedTimer.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -62,12 +63,13 @@ TEST_F(Windows, PreviewUpdateOfAWindowTheUserLeftTakesNothingBack)
     b->Text1->setSelStart(b->Text1->textLength());
     type(QStringLiteral("1"));
     ASSERT_EQ(b->Text1->allText(), QStringLiteral("B1"));
-    QSignalSpy updates(b, &frmNotePad::previewUpdated);
+    ASSERT_TRUE(b->tmrUpdate->isEnabled());
     mdi->area()->activatePreviousSubWindow(); // Ctrl+Shift+Tab
     processEvents();
     ASSERT_EQ(active(), a);
     EXPECT_EQ(QApplication::focusWidget(), a->Text1) << "the switch did not give a's text the focus";
-    ASSERT_TRUE(waitForUpdate(updates)) << "b's preview update never came";
+    // b, covered now, shows nothing until it is seen again; its update runs all the same.
+    ASSERT_TRUE(Within(15000, [&] { return !b->tmrUpdate->isEnabled(); })) << "b's preview update never came";
     processEvents();
     EXPECT_EQ(active(), a);
     EXPECT_EQ(QApplication::focusWidget(), a->Text1);

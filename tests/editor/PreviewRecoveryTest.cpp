@@ -145,29 +145,43 @@ TEST_F(PreviewRecovery, AnswerAfterTheDeadlinesIsDropped)
     }
 }
 
-// The previews share one renderer. A page that hangs it is ended with it; the other document's
-// preview comes back as it was, not as a hung page.
-TEST_F(PreviewRecovery, HungPageEndsTheSharedRendererAndTheOtherPreviewComesBack)
+// Windows keep apart: each preview has a renderer of its own. While the page of one of two tiled
+// windows loops, is ended and shows its notice, the other is typed into, and each of its updates
+// shows the new text; its renderer is never ended and it never shows the notice.
+TEST_F(PreviewRecovery, PageThatLoopsInOneTiledWindowLeavesTheOtherAlone)
 {
     OpenDocument(*program, writeFile(QStringLiteral("other.html"), "<!DOCTYPE html>\n<h1 id=\"h\">other</h1>\n"));
     frmNotePad *other = active();
-    ASSERT_TRUE(shows(other, QStringLiteral("h"), QStringLiteral("other")));
     frmNotePad *w = open("<!DOCTYPE html>\n<h1 id=\"h\">first</h1>\n");
+    mdi->tile();
     ASSERT_TRUE(shows(w, QStringLiteral("h"), QStringLiteral("first")));
-    const qint64 shared = rendererOf(w);
-    EXPECT_EQ(rendererOf(other), shared);
+    ASSERT_TRUE(shows(other, QStringLiteral("h"), QStringLiteral("other")));
+    const qint64 otherRenderer = rendererOf(other);
+    EXPECT_NE(otherRenderer, rendererOf(w));
+    QSignalSpy otherRecovered(other->findChild<PreviewPane *>(), &PreviewPane::recovered);
+    QSignalSpy hungRecovered(w->findChild<PreviewPane *>(), &PreviewPane::recovered);
 
     setText(w, QString::fromLatin1(Loop));
-    // Ended once as it hung, then again as it hung right after being shown again: a notice.
-    ASSERT_TRUE(Within(30000, [&] {
-        const auto text = RunScript(w->browser->page(), QStringLiteral("document.body.textContent"), 500);
+    auto showsNotice = [](frmNotePad *window) {
+        const auto text = RunScript(window->browser->page(), QStringLiteral("document.body.textContent"), 500);
         return text && text->toString().contains(QStringLiteral("stopped answering"));
-    })) << "the hung page was never ended";
-    EXPECT_TRUE(ProcessGone(shared));
-    EXPECT_TRUE(shows(other, QStringLiteral("h"), QStringLiteral("other"), 5000)) << "the other preview stayed dead";
+    };
+    // Typed into while the other page loops, is ended, loops again and gives way to the notice.
+    for (int round = 0; round < 6 && !showsNotice(w); ++round) {
+        const QString typed = QStringLiteral("typed %1").arg(round);
+        setText(other, QStringLiteral("<!DOCTYPE html>\n<h1 id=\"h\">%1</h1>").arg(typed));
+        EXPECT_TRUE(shows(other, QStringLiteral("h"), typed, 8000)) << "the other preview stalled";
+        EXPECT_FALSE(showsNotice(other));
+    }
+    ASSERT_TRUE(Within(30000, [&] { return showsNotice(w); })) << "the hung page was never ended";
+    EXPECT_FALSE(hungRecovered.isEmpty());
+    EXPECT_TRUE(otherRecovered.isEmpty()) << "the other preview was ended with the hung page";
+    EXPECT_EQ(rendererOf(other), otherRenderer);
+    EXPECT_FALSE(ProcessGone(otherRenderer));
+    setText(other, QStringLiteral("<!DOCTYPE html>\n<h1 id=\"h\">last</h1>"));
+    EXPECT_TRUE(shows(other, QStringLiteral("h"), QStringLiteral("last"), 8000));
     setText(w, QStringLiteral("<!DOCTYPE html>\n<h1 id=\"h\">Fixed page</h1>"));
     EXPECT_TRUE(shows(w, QStringLiteral("h"), QStringLiteral("Fixed page")));
-    EXPECT_TRUE(shows(other, QStringLiteral("h"), QStringLiteral("other")));
 }
 
 // View Page of a page whose script never ends: closing the window ends its renderer.

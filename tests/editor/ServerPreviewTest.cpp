@@ -110,7 +110,8 @@ TEST_F(ServerPreview, JspPageShowsNoCode)
                       QStringLiteral("user.getName()")));
 }
 
-// An include typed into in another window changes the including preview before it is saved.
+// An include typed into in another window changes the including preview before it is saved (the
+// windows tiled, so that the including preview can be seen).
 TEST_F(ServerPreview, IncludeTypedInAnotherWindowUpdatesThePreview)
 {
     frmNotePad *page = open(QStringLiteral("site/pages/index.shtml"), ShtmlPage);
@@ -118,6 +119,7 @@ TEST_F(ServerPreview, IncludeTypedInAnotherWindowUpdatesThePreview)
     OpenDocument(*program, dir.filePath(QStringLiteral("site/pages/footer.html")));
     frmNotePad *footer = active();
     ASSERT_NE(footer, page);
+    mdi->tile();
     footer->Text1->setSelStart(0);
     footer->Text1->setSelLength(footer->Text1->textLength());
     footer->Text1->replaceSelection(QStringLiteral("<footer id=\"bottom\">Typed footer</footer>\r\n"));
