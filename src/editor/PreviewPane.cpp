@@ -91,6 +91,12 @@ void PreviewPane::show(const QString &previewFile, const QUrl &address, bool nav
         return;
     }
     m_checkingAfterLoad = false;
+    if (m_placePending) {
+        // A load that puts the page back where it was is under way: its place is known, and a page
+        // still loading would report its top.
+        load(true, true);
+        return;
+    }
     m_channel->ask(
         QString::fromLatin1(Probe), QWebEngineScript::MainWorld, [this, navigatePending](const QVariant &result) {
             takePlace(result);
@@ -177,10 +183,39 @@ void PreviewPane::onRendererGone()
 
 void PreviewPane::restoreScroll(bool ok)
 {
-    m_placePending = false;
-    if (!ok || m_settled || m_scroll.isNull() || PreviewFileOf(m_view->url()) != m_scrollFile)
+    // A load cut short by the next one (the engine's own reload of a page coming back from being
+    // discarded, cut short by the preview's) has put nothing back yet.
+    if (!ok)
         return;
-    m_view->page()->runJavaScript(QStringLiteral("window.scrollTo(%1,%2)").arg(m_scroll.x()).arg(m_scroll.y()));
+    if (m_settled || m_scroll.isNull() || PreviewFileOf(m_view->url()) != m_scrollFile) {
+        m_placePending = false;
+        return;
+    }
+    scrollBack(5);
+}
+
+void PreviewPane::scrollBack(int tries)
+{
+    // A page whose view has only just been shown again may not take the scroll yet: it is tried
+    // again a moment later, and the place stays the known one (no probe takes it) until the page
+    // is there or cannot scroll that far.
+    const QString script = QStringLiteral("(function(){window.scrollTo(%1,%2);var e=document.scrollingElement;"
+                                          "return window.scrollY>=%2-1||!e||e.scrollHeight-window.innerHeight<%2;})()")
+                               .arg(m_scroll.x())
+                               .arg(m_scroll.y());
+    QPointer<PreviewPane> self = this;
+    m_view->page()->runJavaScript(script, [self, tries](const QVariant &there) {
+        if (!self || self->m_settled)
+            return;
+        if (there.toBool() || tries <= 1) {
+            self->m_placePending = false;
+            return;
+        }
+        QTimer::singleShot(100, self, [self, tries] {
+            if (self && !self->m_settled && self->m_seen)
+                self->scrollBack(tries - 1);
+        });
+    });
 }
 
 void PreviewPane::detach()
@@ -272,8 +307,9 @@ void PreviewPane::setSeen(bool seen)
         });
         return;
     }
-    if (HoldPage(m_view))
-        m_showOnReturn = !m_file.isEmpty();
+    // The engine may have made the page active again as its view showed, reloading what it last
+    // held: the preview file is shown afresh either way.
+    HoldPage(m_view);
     if (m_showOnReturn && m_ending == Ending::None) {
         m_showOnReturn = false;
         m_reloadedAfterCrash = false;
@@ -287,4 +323,5 @@ void PreviewPane::discard()
         return;
     m_channel->forget();
     DiscardPage(m_view);
+    m_showOnReturn = m_showOnReturn || !m_file.isEmpty();
 }

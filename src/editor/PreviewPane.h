@@ -63,6 +63,7 @@ private:
     void endRenderer();
     void onRendererGone();
     void restoreScroll(bool ok);
+    void scrollBack(int tries);
     void takePlace(const QVariant &probed);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void watchArea();
