@@ -108,7 +108,8 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     connect(tmrUpdate, &QTimer::timeout, this, &frmNotePad::UpdatePreview);
     connect(StatusBar, &EditorStatusBar::panelDoubleClicked, this, &frmNotePad::goToLine);
 
-    // Load: the next preview update navigates; the preview runs unless the mode is "None".
+    // Load: the next preview update navigates; updates run for the preview (unless the mode is
+    // "None") and for the page's check.
     tmrUpdate->Tag = QStringLiteral("1");
     tmrUpdate->setEnabled(updatesWanted());
     Text1->emptyUndoBuffer();
@@ -351,10 +352,10 @@ void frmNotePad::setCaption(const QString &caption)
     if (Text1 && kind != Text1->colouring().kind()) {
         Text1->colouring().setKind(kind);
         Text1->completion().setMarkup(kind == DocumentKind::Page);
-        if (kind != DocumentKind::Page && problems)
+        if (kind != DocumentKind::Page) {
             problems->clear();
-        if (kind != DocumentKind::Page)
             tmrUpdate->setEnabled(false);
+        }
         layoutPanes();
     }
 }
