@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QList>
 #include <QTimer>
 
 #include <utility>
@@ -49,9 +50,14 @@ void DiskWatch::fileChanged(const QString &path)
     // back is watched again.
     if (!m_watcher->files().contains(path) && QFileInfo(path).isFile())
         m_watcher->addPath(path);
+    // A check may ask, and a window may close while it does: the windows are taken first.
+    QList<QPointer<frmNotePad>> windows;
     for (const Watched &w : std::as_const(m_files))
-        if (w.path == path && w.window)
-            check(w.window);
+        if (w.path == path)
+            windows.append(w.window);
+    for (const QPointer<frmNotePad> &window : windows)
+        if (window)
+            check(window);
 }
 
 void DiskWatch::check(frmNotePad *window)
