@@ -428,10 +428,11 @@ void frmMDI::onOpenTick()
     const QString path = m_program.settings.LoadSetting(Key::AppInstance, Key::FileToOpen);
     if (path.isEmpty())
         return;
+    // The slot is freed before the file opens: the next start need not wait for this one's preview.
+    m_program.settings.StoreSetting(Key::AppInstance, Key::FileToOpen, QString());
     m_opening = true;
     OpenDocument(m_program, path);
     bringToTop();
-    m_program.settings.StoreSetting(Key::AppInstance, Key::FileToOpen, QString());
     m_opening = false;
 }
 

@@ -18,8 +18,10 @@ enum class StartRole {
 struct HandOffTimeouts {
     // Waiting for the starts before this one: each holds the lock until the running instance took
     // its file, so a burst of starts queues here.
-    std::chrono::milliseconds lock{180000};
-    std::chrono::milliseconds fileSlot{20000}; // waiting for the running instance to take the last file
+    std::chrono::milliseconds lock{300000};
+    // Waiting for the running instance to take the last file. An instance that is itself still
+    // starting (the browser engine's first load on a busy machine) takes it only once it is up.
+    std::chrono::milliseconds fileSlot{60000};
 };
 
 StartRole ClaimInstance(SettingsStore &store, const QString &commandLine, HandOffTimeouts timeouts = {});

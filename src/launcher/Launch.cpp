@@ -39,8 +39,12 @@ QString ProgramLibrary()
     return QDir::cleanPath(here + QStringLiteral("/" TAGSMITH_PROGRAM_DIR "/tagsmith-program.so"));
 }
 
+// A screen somebody looks at: a box on the offscreen or minimal platform would wait for ever.
 bool DisplayAvailable()
 {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
+        return false;
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 

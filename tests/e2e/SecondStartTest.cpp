@@ -101,7 +101,8 @@ TEST_F(SecondStart, GivingUpOnTheRunningInstanceSaysSoInAMessageBox)
     writeFile(other, "<p>not taken</p>\r\n");
     // Started as the desktop entry starts it: no terminal to tell.
     QProcess *second = start({QStringLiteral("other.html")});
-    const auto box = waitForWindow(second->processId(), QStringLiteral("Tagsmith"), 60000);
+    // It waits a minute for the slot before it gives up.
+    const auto box = waitForWindow(second->processId(), QStringLiteral("Tagsmith"), 120000);
     ::kill(pid_t(first->processId()), SIGCONT);
     ASSERT_TRUE(box) << "no message box";
     ASSERT_TRUE(desktop->activate(box->id));
