@@ -194,6 +194,21 @@ void frmMDI::activateEditor(frmNotePad *window)
     window->Text1->setFocus();
 }
 
+frmNotePad *frmMDI::openFile(const QString &path)
+{
+    // The file may be open under another name for it (a link on the way).
+    const QString real = QFileInfo(path).canonicalFilePath();
+    for (frmNotePad *w : editors()) {
+        if (!real.isEmpty() && !w->caption().isEmpty() && QFileInfo(w->caption()).canonicalFilePath() == real) {
+            activateEditor(w);
+            return w;
+        }
+    }
+    OpenDocument(m_program, path);
+    frmNotePad *w = activeEditor();
+    return w && w->caption() == path ? w : nullptr;
+}
+
 QList<frmNotePad *> frmMDI::editors() const
 {
     QList<frmNotePad *> result;

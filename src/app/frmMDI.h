@@ -45,6 +45,7 @@ public:
     frmNotePad *editor(int slot) const override;
     frmNotePad *createEditor(int slot) override;
     void activateEditor(frmNotePad *window) override;
+    frmNotePad *openFile(const QString &path) override;
     void refreshActions() override;
     QWidget *dialogParent() override { return this; }
     void exitProgram() override { close(); }

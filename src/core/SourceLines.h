@@ -4,6 +4,7 @@
 // segments ProcessServerPage returns say where each stretch of its output came from).
 #pragma once
 
+#include "core/MarkupScan.h"
 #include "core/ServerPage.h"
 
 #include <QByteArray>
@@ -25,3 +26,23 @@ SourceLine PreviewFileLine(int previewLine);
 SourceLine ProcessedLine(const QByteArray &output, const QList<ServerPageSegment> &segments, int outputLine,
                          const QString &topFile, const QByteArray &topText,
                          const std::function<QByteArray(const QString &)> &readFile);
+
+// Where a byte of processed output came from: the file as the segments name it and the byte there (a
+// byte written in place of a directive or code: the directive's first byte). Offset -1: no segment
+// holds it.
+struct SourcePlace {
+    QString file;
+    qsizetype offset = -1;
+    bool operator==(const SourcePlace &) const = default;
+};
+SourcePlace ProcessedPlace(const QList<ServerPageSegment> &segments, qsizetype outputOffset);
+
+// Of the start tags of processed output, those copied from file itself, with their spans at their
+// places in file, and for each its index among outputTags. Tags an included file or a directive put
+// in are never among them.
+struct PlacedTags {
+    QList<StartTag> tags;
+    QList<qsizetype> indices;
+};
+PlacedTags TagsFromFile(const QList<StartTag> &outputTags, const QList<ServerPageSegment> &segments,
+                        const QString &file);

@@ -6,6 +6,7 @@
 #include "core/SettingsStore.h"
 #include "editor/PageChannel.h"
 #include "editor/PreviewMark.h"
+#include "editor/PreviewPage.h"
 #include "editor/PreviewPane.h"
 #include "editor/TextBox.h"
 
@@ -147,6 +148,48 @@ void PreviewFollower::onLoadFinished(bool ok)
     m_waiting = m_afterLoad = false;
 }
 
+std::optional<ProcessedPreview> PreviewFollower::served() const
+{
+    return m_view ? PreviewProcessed(PreviewFileOf(m_view->url())) : std::nullopt;
+}
+
+namespace
+{
+// Where the text starts in a server page's preview file (past its header line), when the file holds
+// this very text; -1 otherwise (older text, or a document in another encoding than UTF-8, whose
+// file holds other bytes: such a page is matched as it is).
+qsizetype TextStartIn(const ProcessedPreview &served, const QByteArray &text)
+{
+    const qsizetype start = served.text.indexOf('\n') + 1;
+    const bool same = start > 0 && served.text.size() == start + text.size() + 2 &&
+                      QByteArrayView(served.text).sliced(start, text.size()) == text;
+    return same ? start : -1;
+}
+
+// The start tags the page was parsed from, and which of them holds or precedes the caret (-1: none).
+struct CaretTag {
+    QList<StartTag> tags;
+    qsizetype tag = -1;
+};
+
+CaretTag TagOfCaret(const QByteArray &text, int caret, const std::optional<ProcessedPreview> &served)
+{
+    const qsizetype start = served ? TextStartIn(*served, text) : -1;
+    if (start < 0) {
+        CaretTag found{MarkupScan::StartTags(text, caret + 1, PreviewFollower::TagsPastTheCaret), -1};
+        found.tag = ElementMatch::TagAtCaret(found.tags, caret);
+        return found;
+    }
+    // A server page: the page was parsed from what the processing made, and the caret's tag is
+    // among the tags copied from the document itself, never one that an include put in.
+    CaretTag found{MarkupScan::StartTags(served->html, served->html.size(), 0), -1};
+    const PlacedTags own = TagsFromFile(found.tags, served->segments, served->top);
+    const qsizetype tag = ElementMatch::TagAtCaret(own.tags, start + caret);
+    found.tag = tag < 0 ? -1 : own.indices[tag];
+    return found;
+}
+} // namespace
+
 void PreviewFollower::follow(bool mark)
 {
     if (!m_view || !m_channel || !m_view->isVisible())
@@ -156,25 +199,24 @@ void PreviewFollower::follow(bool mark)
     // few past it) are read.
     const int caret = m_text->toByte(m_text->selStart());
     const QByteArray text = m_text->bytes();
-    const QFuture<QList<StartTag>> tags =
-        QtFuture::makeReadyFuture(text).then(QtFuture::Launch::Async, [caret](const QByteArray &text) {
-            return MarkupScan::StartTags(text, caret + 1, TagsPastTheCaret);
-        });
+    const QFuture<CaretTag> tags = QtFuture::makeReadyFuture(text).then(
+        QtFuture::Launch::Async,
+        [caret, served = served()](const QByteArray &text) { return TagOfCaret(text, caret, served); });
     const int question = ++m_question;
     QPointer<PreviewFollower> self(this);
-    m_channel->ask(ListScript(question), World, [self, question, tags, caret, mark](const QVariant &v) {
+    m_channel->ask(ListScript(question), World, [self, question, tags, mark](const QVariant &v) {
         if (!self || question != self->m_question || v.typeId() != QMetaType::QString)
             return;
         const QByteArray names = v.toString().toLatin1();
-        QFuture<QList<StartTag>>(tags)
+        QFuture<CaretTag>(tags)
             .then(QtFuture::Launch::Async,
-                  [names, caret](const QList<StartTag> &tags) {
+                  [names](const CaretTag &found) {
                       // A caret before every tag shows the page from its top.
-                      const qsizetype tag = ElementMatch::TagAtCaret(tags, caret);
-                      if (tag < 0)
+                      if (found.tag < 0)
                           return qsizetype(0);
                       return ElementMatch::PageElementOf(
-                          ElementMatch::Match(ElementMatch::NamesOf(tags), ElementMatch::SplitNames(names)), tag);
+                          ElementMatch::Match(ElementMatch::NamesOf(found.tags), ElementMatch::SplitNames(names)),
+                          found.tag);
                   })
             .then(self.data(), [self, question, mark](qsizetype element) {
                 if (self && question == self->m_question && element >= 0)
@@ -229,17 +271,34 @@ void PreviewFollower::pick(const QPoint &at)
         const QByteArray text = self->m_text->bytes();
         QtFuture::makeReadyFuture(text)
             .then(QtFuture::Launch::Async,
-                  [names, element](const QByteArray &text) {
-                      const QList<StartTag> tags = MarkupScan::StartTags(text, text.size(), 0);
+                  [names, element, served = self->served()](const QByteArray &text) {
+                      const qsizetype start = served ? TextStartIn(*served, text) : -1;
+                      const QByteArray &parsed = start >= 0 ? served->html : text;
+                      const QList<StartTag> tags = MarkupScan::StartTags(parsed, parsed.size(), 0);
                       const QList<qsizetype> matches =
                           ElementMatch::Match(ElementMatch::NamesOf(tags), ElementMatch::SplitNames(names));
                       const qsizetype tag = ElementMatch::SourceTagOf(matches, element);
-                      return tag < 0 ? qsizetype(-1) : tags[tag].span.start;
+                      if (tag < 0)
+                          return SourcePlace{};
+                      if (start < 0)
+                          return SourcePlace{QString(), tags[tag].span.start};
+                      // The tag came from the document (past the preview file's header) or from
+                      // a file an include put in.
+                      const SourcePlace place = ProcessedPlace(served->segments, tags[tag].span.start);
+                      if (place.file != served->top)
+                          return place;
+                      return SourcePlace{QString(), place.offset < start ? -1 : place.offset - start};
                   })
-            .then(self.data(), [self, question, text](qsizetype start) {
+            .then(self.data(), [self, question, text](const SourcePlace &place) {
+                if (!self || question != self->m_question || place.offset < 0)
+                    return;
+                if (!place.file.isEmpty()) {
+                    Q_EMIT self->includedTagPicked(place.file, place.offset);
+                    return;
+                }
+                const qsizetype start = place.offset;
                 // The text changed meanwhile: its tags are not where they were.
-                if (!self || question != self->m_question || start < 0 ||
-                    self->m_text->bytesIn(0, self->m_text->byteLength()) != text)
+                if (self->m_text->bytesIn(0, self->m_text->byteLength()) != text)
                     return;
                 TextBox *box = self->m_text;
                 self->m_armed = true;

@@ -2,7 +2,9 @@
 // Keeps the preview and the text in step. When the caret comes to rest in the text box, the
 // preview scrolls the element whose start tag holds or precedes the caret into view and marks it
 // for a moment (PreviewMark); a double-click on an element of the preview puts the caret at the
-// start of its start tag. Which element a tag became is ElementMatch's rule; this class asks the
+// start of its start tag. A server page's preview is matched against what its processing made, so
+// that an element an include put in is never taken for the document's own; a double-click on one
+// asks for the included file. Which element a tag became is ElementMatch's rule; this class asks the
 // page for its elements. It asks in a script world of its own, so the page's scripts and style
 // sheets see nothing of it: no element, attribute or variable of theirs changes.
 #pragma once
@@ -11,7 +13,10 @@
 #include <QPointF>
 #include <QPointer>
 
+#include <optional>
+
 class PageChannel;
+struct ProcessedPreview;
 class PreviewMark;
 class PreviewPane;
 class SettingsStore;
@@ -32,11 +37,16 @@ public:
 Q_SIGNALS:
     // The preview showed the element at the caret (the answer to the page's last question came).
     void followed();
+    // A double-click on an element that a server page's include put in: its start tag is at byte
+    // offset of file (a canonical path).
+    void includedTagPicked(const QString &file, qsizetype offset);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the processing of a server page made of the preview's text; none for a page shown as it is.
+    std::optional<ProcessedPreview> served() const;
     void caretMoved();
     void rest();
     void follow(bool mark);

@@ -61,12 +61,7 @@ public:
     QStringList recentFolders;             // the previews' folders, the latest first
     QHash<QString, QStringList> filesUsed; // by preview file: what its processing read
     // By preview file: what its processing was given and made, to tell where a line came from.
-    struct Processed {
-        QByteArray text, html;
-        QString top;
-        QList<ServerPageSegment> segments;
-    };
-    QHash<QString, Processed> processed;
+    QHash<QString, ProcessedPreview> processed;
     bool processOn = true, everyPage = false; // for pages served from disk
 
     void requestStarted(QWebEngineUrlRequestJob *job) override
@@ -275,6 +270,13 @@ QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, const
 QStringList PreviewFilesUsed(const QString &previewFilePath)
 {
     return handler()->filesUsed.value(previewFilePath);
+}
+
+std::optional<ProcessedPreview> PreviewProcessed(const QString &previewFilePath)
+{
+    const auto &processed = handler()->processed;
+    const auto it = processed.constFind(previewFilePath);
+    return it == processed.constEnd() ? std::nullopt : std::optional<ProcessedPreview>(*it);
 }
 
 SourceLine PreviewSourceLine(const QString &previewFilePath, int line)

@@ -52,6 +52,15 @@ QString PreviewFileOf(const QUrl &url);
 QUrl PageUrl(const QUrl &address);
 QUrl LocalAddress(const QUrl &shown);
 
+// What the last processing of a server page's preview file was given (the preview file's bytes,
+// naming the document as top) and made; none for a page shown as it is.
+struct ProcessedPreview {
+    QByteArray text, html;
+    QString top;
+    QList<ServerPageSegment> segments;
+};
+std::optional<ProcessedPreview> PreviewProcessed(const QString &previewFilePath);
+
 // The document's line (or an included file's) of a line of what a preview file's page shows.
 SourceLine PreviewSourceLine(const QString &previewFilePath, int line);
 

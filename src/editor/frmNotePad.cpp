@@ -70,7 +70,14 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     problems = new ProblemList(Text1, StatusBar, this);
     problems->checker()->setCommand(program.checkerProgram);
     connect(m_preview, &PreviewPane::scriptError, this, &frmNotePad::takeScriptError);
-    new PreviewFollower(Text1, m_preview, program.settings, this); // the preview and the caret in step
+    auto *follower = new PreviewFollower(Text1, m_preview, program.settings, this); // the preview and the caret in step
+    connect(follower, &PreviewFollower::includedTagPicked, this, [this](const QString &file, qsizetype offset) {
+        frmNotePad *w = m_program.host ? m_program.host->openFile(file) : nullptr;
+        if (!w)
+            return;
+        w->Text1->setSelStart(w->Text1->fromByte(int(qMin<qsizetype>(offset, w->Text1->byteLength()))));
+        w->Text1->ensureCursorVisible();
+    });
     setFormat(m_format);
 
     tmrUpdate = new TaggedTimer(this);

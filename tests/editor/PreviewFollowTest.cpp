@@ -24,10 +24,10 @@ class PreviewFollow : public ProgramFixture
 {
 protected:
     // The page opened and shown in the preview.
-    frmNotePad *open(const QByteArray &text)
+    frmNotePad *open(const QByteArray &text, const QString &name = QStringLiteral("page.html"))
     {
         mainWindow();
-        OpenDocument(*program, writeFile(QStringLiteral("page.html"), text));
+        OpenDocument(*program, writeFile(name, text));
         frmNotePad *w = active();
         EXPECT_TRUE(firstPreviewCame(w));
         // The preview file's own document, not the empty one before it, done loading.
@@ -213,6 +213,40 @@ TEST_F(PreviewFollow, ThePageSeesNothingOfIt)
     doubleClick(w, QStringLiteral("p100"));
     EXPECT_TRUE(Within(10000, [&] { return w->Text1->selStart() == w->Text1->allText().indexOf("<p id=\"p100\""); }));
     EXPECT_EQ(answer(w, look), before);
+}
+
+// A server page whose included header holds paragraphs as its own do: the caret in an own paragraph
+// marks that one, never the header's paragraph of the same rank; a double-click on the header's
+// paragraph opens the header with the caret at its start tag, one on an own paragraph comes back.
+TEST_F(PreviewFollow, ElementsAnIncludePutInAreNeverTheDocumentsOwn)
+{
+    QByteArray header, page = "<!DOCTYPE html>\r\n<html><body>\r\n<!--#include file=\"header.html\" -->\r\n";
+    for (int k = 1; k <= 60; ++k) {
+        header += "<p id=\"h" + QByteArray::number(k) + "\">Header " + QByteArray::number(k) + "</p>\r\n";
+        page += "<p id=\"own" + QByteArray::number(k) + "\">Own " + QByteArray::number(k) + "</p>\r\n";
+    }
+    writeFile(QStringLiteral("header.html"), header);
+    frmNotePad *w = open(page + "</body></html>\r\n", QStringLiteral("page.shtml"));
+    ASSERT_EQ(answer(w, QStringLiteral("String(document.querySelectorAll('p').length)")), QStringLiteral("120"));
+
+    caretTo(w, w->Text1->allText().indexOf(QLatin1String("Own 40")) + 2);
+    EXPECT_TRUE(marked(w, QStringLiteral("own40")));
+
+    answer(w, QStringLiteral("document.getElementById('h30').scrollIntoView({block:'center'})"));
+    doubleClick(w, QStringLiteral("h30"));
+    ASSERT_TRUE(
+        Within(10000, [&] { return active() != w && active()->caption().endsWith(QLatin1String("/header.html")); }));
+    EXPECT_EQ(active()->Text1->selStart(), header.indexOf("<p id=\"h30\""));
+
+    // Back in front, the page (let go while the header's window covered it) is shown again.
+    mainWindow().activateEditor(w);
+    ASSERT_TRUE(Within(15000, [&] {
+        return answer(w, QStringLiteral("document.readyState+' '+!!document.getElementById('own10')")) ==
+               QLatin1String("complete true");
+    }));
+    answer(w, QStringLiteral("document.getElementById('own10').scrollIntoView({block:'center'})"));
+    doubleClick(w, QStringLiteral("own10"));
+    EXPECT_TRUE(Within(10000, [&] { return w->Text1->selStart() == w->Text1->allText().indexOf("<p id=\"own10\""); }));
 }
 
 // "Preview follows the caret" is on by default and kept in the settings store; off, the preview
