@@ -62,7 +62,23 @@ public:
     QHash<QString, QStringList> filesUsed; // by preview file: what its processing read
     // By preview file: what its processing was given and made, to tell where a line came from.
     QHash<QString, ProcessedPreview> processed;
+    // The unsaved texts of open documents as the latest preview was made (by canonical path): a
+    // style sheet or script typed in another window is served as it stands there.
+    QHash<QString, QByteArray> openTexts;
     bool processOn = true, everyPage = false; // for pages served from disk
+
+    // A path from the site's root ("/css/site.css") as the server would serve it: from the nearest
+    // folder above a preview's page in which it exists (never the home folder or above it).
+    QString rooted(const QString &path) const
+    {
+        for (const QString &folder : recentFolders) {
+            const QString root = FindSiteRoot(folder, QDir::homePath(), {path});
+            const QString candidate = QDir::cleanPath(root + path);
+            if (candidate.startsWith(root + QLatin1Char('/')) && QFileInfo(candidate).isFile())
+                return candidate;
+        }
+        return QString();
+    }
 
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
@@ -137,19 +153,6 @@ private:
         job->reply(type, buffer);
     }
 
-    // A path from the site's root ("/css/site.css") as the server would serve it: from the nearest
-    // folder above a preview's page in which it exists (never the home folder or above it).
-    QString rooted(const QString &path) const
-    {
-        for (const QString &folder : recentFolders) {
-            const QString root = FindSiteRoot(folder, QDir::homePath(), {path});
-            const QString candidate = QDir::cleanPath(root + path);
-            if (candidate.startsWith(root + QLatin1Char('/')) && QFileInfo(candidate).isFile())
-                return candidate;
-        }
-        return QString();
-    }
-
     // What a page loads from its folder (images, style sheets, scripts, frames, the pages its links
     // lead to), as a browser loads the files beside a saved page.
     void serveFile(QWebEngineUrlRequestJob *job, const QString &asked)
@@ -160,8 +163,9 @@ private:
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
+        const auto typed = openTexts.constFind(info.canonicalFilePath());
         auto *file = new QFile(path, job);
-        if (!file->open(QIODevice::ReadOnly)) {
+        if (typed == openTexts.constEnd() && !file->open(QIODevice::ReadOnly)) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
@@ -173,13 +177,17 @@ private:
         const bool page = pageEndings.contains(info.suffix().toLower());
         const ServerPageKind kind = ServerPageKindOf(info.fileName(), processOn, everyPage);
         if (kind == ServerPageKind::None) {
-            job->reply(page ? QByteArrayLiteral("text/html")
-                            : m_types.mimeTypeForFile(info, QMimeDatabase::MatchExtension).name().toLatin1(),
-                       file);
+            const QByteArray type =
+                page ? QByteArrayLiteral("text/html")
+                     : m_types.mimeTypeForFile(info, QMimeDatabase::MatchExtension).name().toLatin1();
+            if (typed != openTexts.constEnd())
+                reply(job, type, *typed);
+            else
+                job->reply(type, file);
             return;
         }
         ServerPageInput input;
-        input.text = file->readAll();
+        input.text = typed != openTexts.constEnd() ? *typed : file->readAll();
         file->close();
         input.documentPath = info.absoluteFilePath();
         input.documentFolder = info.absolutePath();
@@ -262,6 +270,7 @@ QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, const
     PreviewSchemeHandler *h = handler();
     const QString pageFolder = QDir::cleanPath(folder);
     h->previews.insert(localPathOf(url), {previewFilePath, encoding, pageFolder, source});
+    h->openTexts = source.openTexts;
     h->recentFolders.removeAll(pageFolder);
     h->recentFolders.prepend(pageFolder);
     return url;
@@ -270,6 +279,17 @@ QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, const
 QStringList PreviewFilesUsed(const QString &previewFilePath)
 {
     return handler()->filesUsed.value(previewFilePath);
+}
+
+QString PreviewServedFile(const QUrl &url)
+{
+    if (url.scheme() != QLatin1String(Scheme))
+        return QString();
+    const QString path = localPathOf(url);
+    PreviewSchemeHandler *h = handler();
+    if (path.isEmpty() || h->previews.contains(path))
+        return QString();
+    return QFileInfo(QFileInfo(path).isFile() ? path : h->rooted(path)).canonicalFilePath();
 }
 
 std::optional<ProcessedPreview> PreviewProcessed(const QString &previewFilePath)

@@ -27,7 +27,7 @@ void InstallPreviewHandlers();
 
 // What a preview is made from besides its file: the document's path (empty for an untitled one),
 // its server-page kind, and the unsaved texts of the other open documents, by canonical path, which
-// its includes take before the disk.
+// its includes, style sheets and scripts take before the disk.
 struct PreviewSource {
     QString documentPath;
     ServerPageKind kind = ServerPageKind::None;
@@ -43,6 +43,9 @@ QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, const
                 const PreviewSource &source = {});
 // The files the last processing of this preview file read or looked at (its includes).
 QStringList PreviewFilesUsed(const QString &previewFilePath);
+// The file (canonical) that a preview's page is served at this address: a style sheet, script,
+// image or frame beside it or from its site's root; empty for a preview itself or another address.
+QString PreviewServedFile(const QUrl &url);
 // How the pages the engine opens from disk (View Page, a preview's frames and links) are processed.
 void SetServerPageOptions(bool processOn, bool everyPage);
 // The preview file an address shows (empty when it shows none).

@@ -11,9 +11,11 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
+
 #include <QVariant>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <utility>
 
 #include <csignal>
 #include <sys/types.h>
@@ -130,7 +132,10 @@ void PreviewPane::load(bool navigate, bool checkAfterwards)
 {
     MarkLoading(m_view);
     m_placePending = !m_scroll.isNull();
-    if (navigate)
+    const bool fresh = std::exchange(m_bypassCache, false);
+    if (fresh && m_view->url() == m_address)
+        m_view->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+    else if (navigate)
         m_view->load(m_address);
     else
         m_view->page()->triggerAction(QWebEnginePage::Reload);

@@ -36,6 +36,9 @@ public:
 
     // Shows the preview file at its address; navigatePending makes it a fresh navigation.
     void show(const QString &previewFile, const QUrl &address, bool navigatePending, const QString &header);
+    // A style sheet, script or image of the page changed: the next show loads them afresh rather than
+    // from the engine's cache.
+    void refreshResources() { m_bypassCache = true; }
     // Before the window goes: no answer of the page is taken any more, and its load is ended.
     void settle();
     // As the window is destroyed (no waiting there): nothing the page does is heeded any more.
@@ -82,6 +85,7 @@ private:
     QPointF m_scroll; // where the page was scrolled to, for m_scrollFile
     QString m_scrollFile;
     bool m_placePending = false; // a load is under way that will scroll the page back to m_scroll
+    bool m_bypassCache = false;  // the next load reads the page's files afresh
     enum class Ending { None, ThenShowAgain, ThenNotice } m_ending = Ending::None;
     bool m_reloadedAfterCrash = false; // one reload after a renderer died by itself, per update
 

@@ -13,6 +13,7 @@
 #include "editor/EditorStatusBar.h"
 #include "editor/MarkupColouring.h"
 #include "editor/MarkupCompletion.h"
+#include "editor/PageChannel.h"
 #include "editor/PreviewFollower.h"
 #include "editor/PreviewPage.h"
 #include "editor/PreviewPane.h"
@@ -33,7 +34,9 @@
 #include <QFocusEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent), m_program(program)
@@ -54,6 +57,7 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     browser = m_preview->view();
     connect(m_preview, &PreviewPane::shown, this, &frmNotePad::previewUpdated);
     m_usedWatcher = new QFileSystemWatcher(this);
+    m_usedWatcher->setObjectName(QStringLiteral("usedFiles"));
     connect(m_usedWatcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
         // A file replaced by renaming another over it is watched no more: watched again.
         if (!m_usedWatcher->files().contains(path) && QFileInfo::exists(path))
@@ -298,11 +302,14 @@ PreviewSource frmNotePad::previewSource(bool processOn, bool everyPage) const
     source.documentPath = hasPath() ? caption() : QString();
     source.everyPage = everyPage;
     source.kind = ServerPageKindOf(Folders::fileNameOf(caption()), processOn, everyPage);
-    if (source.kind == ServerPageKind::None || !m_program.host)
+    if (!m_program.host)
         return source;
-    // What another window holds unsaved is what its file will hold: the includes take it.
+    // What another window holds unsaved is what its file will hold: the includes take it, and so do
+    // the style sheets and scripts of any page.
     for (frmNotePad *w : m_program.host->editors()) {
         if (w == this || !w->hasPath() || !m_program.documents.state(w->slot()).IsModified)
+            continue;
+        if (source.kind == ServerPageKind::None && w->isPage())
             continue;
         const QString path = QFileInfo(w->caption()).canonicalFilePath();
         if (!path.isEmpty())
@@ -319,10 +326,40 @@ void frmNotePad::takeUsedFiles()
     for (const QString &file : used)
         if (QFileInfo(file).isFile())
             m_usedWatcher->addPath(file);
+    // The style sheets (imported ones too), scripts, images and frames of the page, as its elements
+    // name them, resolved against its address. (The engine keeps no resource timing for the
+    // preview's own scheme.)
+    static const QString Listed = QStringLiteral(
+        "(function(){var a=[];(function sheets(list){for(var s of list){if(s.href)a.push(s.href);var r=[];"
+        "try{r=s.cssRules;}catch(e){}var inner=[];for(var x of r)if(x.styleSheet)inner.push(x.styleSheet);"
+        "sheets(inner);}})(document.styleSheets);"
+        "for(var e of document.querySelectorAll('script[src],img[src],iframe[src],frame[src],link[href],"
+        "input[src],source[src],video[src],audio[src],embed[src],object[data]'))a.push(e.src||e.href||e.data);"
+        "return a;})()");
+    m_resourceFiles.clear();
+    QPointer<frmNotePad> self(this);
+    m_preview->channel()->ask(Listed, QWebEngineScript::ApplicationWorld, [self](const QVariant &answer) {
+        if (!self)
+            return;
+        for (const QVariant &address : answer.toList()) {
+            const QString file = PreviewServedFile(QUrl(address.toString()));
+            if (file.isEmpty() || self->m_resourceFiles.contains(file))
+                continue;
+            self->m_resourceFiles.append(file);
+            self->m_usedWatcher->addPath(file);
+        }
+    });
+}
+
+bool frmNotePad::usesFile(const QString &canonicalPath) const
+{
+    // What the page's processing read, as soon as it has: the page may still be loading.
+    return m_resourceFiles.contains(canonicalPath) || PreviewFilesUsed(m_previewFile).contains(canonicalPath);
 }
 
 void frmNotePad::usedFileChanged()
 {
+    m_preview->refreshResources();
     if (!tmrUpdate->isEnabled() && previewWanted())
         tmrUpdate->setEnabled(true);
 }
@@ -375,15 +412,15 @@ void frmNotePad::onTextChanged()
     CloseViewPage(m_program);
     // The previews that include this file show its text as it is typed.
     if (hasPath() && m_program.host) {
-        QString path;
         for (frmNotePad *w : m_program.host->editors()) {
-            // What the page's processing read, as soon as it has: the page may still be loading.
-            const QStringList used = w == this ? QStringList() : PreviewFilesUsed(w->m_previewFile);
-            if (used.isEmpty())
+            if (w == this || (w->m_resourceFiles.isEmpty() && PreviewFilesUsed(w->m_previewFile).isEmpty()))
                 continue;
-            if (path.isEmpty())
-                path = QFileInfo(caption()).canonicalFilePath();
-            if (used.contains(path))
+            // Looked up once per name, not on every key.
+            if (m_realPathOf != caption()) {
+                m_realPathOf = caption();
+                m_realPath = QFileInfo(caption()).canonicalFilePath();
+            }
+            if (w->usesFile(m_realPath))
                 w->usedFileChanged();
         }
     }

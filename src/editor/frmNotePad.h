@@ -97,6 +97,7 @@ private:
     void onTextChanged();
     struct PreviewSource previewSource(bool processOn, bool everyPage) const;
     void takeUsedFiles();
+    bool usesFile(const QString &canonicalPath) const;
     bool checksWanted() const;
     bool updatesWanted() const;
     void takeScriptError(const QString &message, int line, const QString &source);
@@ -114,5 +115,7 @@ private:
     bool m_closeApproved = false;
     bool m_followCaret = false; // the line panel follows the caret (after the first key or click)
     QString m_previewFile;      // where the last update wrote the preview
-    class QFileSystemWatcher *m_usedWatcher = nullptr; // what the page's processing read, on disk
+    class QFileSystemWatcher *m_usedWatcher = nullptr; // what the page's processing read and loaded, on disk
+    QStringList m_resourceFiles;      // the files the page loaded (style sheets, scripts, images), canonical
+    QString m_realPath, m_realPathOf; // the document's file with links resolved, and the name it is of
 };

@@ -9,6 +9,7 @@
 #include "editor/frmBrowser.h"
 
 #include <QDir>
+#include <QFileSystemWatcher>
 #include <QSignalSpy>
 #include <QWebEngineView>
 
@@ -126,6 +127,49 @@ TEST_F(ServerPreview, IncludeTypedInAnotherWindowUpdatesThePreview)
     EXPECT_TRUE(gives(page->browser->page(), textOf("bottom"), QStringLiteral("Typed footer")));
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("site/pages/footer.html"))),
               QByteArray("<footer id=\"bottom\">Site footer</footer>\n"));
+}
+
+// A style sheet that a page (server page or not) loads, typed in another window before any save or
+// written by another program, restyles the preview that uses it.
+TEST_F(ServerPreview, StyleSheetChangedElsewhereRestylesThePreview)
+{
+    const QString colour = QStringLiteral("getComputedStyle(document.getElementById('main')).color");
+    const QString sheet = dir.filePath(QStringLiteral("site/css/site.css"));
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed in another window" : "written by another program");
+        writeFile(QStringLiteral("site/css/site.css"), "#main { color: rgb(0, 128, 0); }\n");
+        frmNotePad *page =
+            open(QStringLiteral("site/pages/plain.html"),
+                 "<!DOCTYPE html>\n<html><head><link rel=\"stylesheet\" href=\"../css/site.css\"></head>\n"
+                 "<body><p id=\"main\">Page text</p></body></html>\n");
+        ASSERT_TRUE(gives(page->browser->page(), colour, QStringLiteral("rgb(0, 128, 0)")));
+        frmNotePad *css = nullptr;
+        if (typed) {
+            OpenDocument(*program, sheet);
+            css = active();
+            ASSERT_NE(css, page);
+            mdi->tile();
+            css->Text1->setSelStart(0);
+            css->Text1->setSelLength(css->Text1->textLength());
+            css->Text1->replaceSelection(QStringLiteral("#main { color: rgb(200, 0, 0); }\r\n"));
+        } else {
+            // Once the window watches what its page loaded.
+            ASSERT_TRUE(Within(10000, [&] {
+                return Child<QFileSystemWatcher>(page, QStringLiteral("usedFiles"))
+                    ->files()
+                    .contains(QFileInfo(sheet).canonicalFilePath());
+            }));
+            writeFile(QStringLiteral("site/css/site.css"), "#main { color: rgb(200, 0, 0); }\n");
+        }
+        EXPECT_TRUE(gives(page->browser->page(), colour, QStringLiteral("rgb(200, 0, 0)")));
+        EXPECT_EQ(readFile(sheet).contains("200"), !typed);
+        if (css) {
+            css->closeApproved();
+            css->close();
+        }
+        page->close();
+        processEvents();
+    }
 }
 
 // View Page shows server pages as pages, processed as in the preview; never a blank window.
