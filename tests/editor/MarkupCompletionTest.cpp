@@ -113,6 +113,7 @@ TEST_F(Typing, EndTagsNamesAndIndentation)
         {"attribute_then_its_values", "<input|", " ty{Enter}ch{Enter}", "<input type=\"checkbox|\""},
         {"value_in_quotes_typed", "<form|", " method=\"p{Enter}", "<form method=\"post|"},
         {"entity_with_its_semicolon", "caf|", "&eac{Enter}", "caf&eacute;|"},
+        {"entity_in_a_link", "<a href=\"a?x=1|\"", "&am{Enter}", "<a href=\"a?x=1&amp;|\""},
         {"jsp_directive_then_attributes", "|", "<%@ pa{Enter}im{Enter}", "<%@ page import=\"|\""},
         {"jsp_action", "|", "<jsp:useB{Enter}", "<jsp:useBean|"},
         {"include_directive", "|", "<!--#inc{Enter}vi{Enter}", "<!--#include virtual=\"|\""},
