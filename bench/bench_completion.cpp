@@ -40,7 +40,7 @@ struct Figures {
 
 // Opens the page with the caret before `at` in its middle and types there; every key is taken back.
 Figures Measure(BenchProgram &bench, QTemporaryDir *home, const QString &name, const QByteArray &page,
-                const QByteArray &at, int rounds)
+                const QByteArray &at, int rounds, double from = 0.5)
 {
     const QString path = home->filePath(name);
     WriteBenchFile(path, page);
@@ -49,7 +49,7 @@ Figures Measure(BenchProgram &bench, QTemporaryDir *home, const QString &name, c
     TextBox *box = w->Text1;
     bool painted = false;
     QObject::connect(box, &QsciScintillaBase::SCN_PAINTED, [&painted] { painted = true; });
-    qsizetype caret = page.indexOf(at, page.size() / 2);
+    qsizetype caret = page.indexOf(at, qsizetype(page.size() * from));
     if (caret < 0)
         caret = page.indexOf(at);
     box->setSelStart(int(caret));
@@ -117,6 +117,10 @@ int main(int argc, char **argv)
     const Figures mixed = Measure(bench, home, QStringLiteral("big.jsp"), big, "in stock", 10);
     const QByteArray table = TablePage();
     const Figures rows = Measure(bench, home, QStringLiteral("rows.html"), table, "text of row", 10);
+    // The same page with the caret near its start and near its end: what grows with the text
+    // before the caret.
+    const Figures top = Measure(bench, home, QStringLiteral("rows.html"), table, "text of row", 2, 0.02);
+    const Figures bottom = Measure(bench, home, QStringLiteral("rows.html"), table, "text of row", 2, 0.98);
 
     Report("letter after \"<\" to the list shown, 10 MB page (target 30 ms)", mixed.listOn, mixed.listOff, 30.0);
     Report("  of it, the key handled before the repaint", mixed.handledOn, mixed.handledOff, 30.0);
@@ -125,6 +129,7 @@ int main(int argc, char **argv)
     Report("letter after \"<\" to the list shown, table page (target 30 ms)", rows.listOn, rows.listOff, 30.0);
     Report("  of it, the key handled before the repaint", rows.handledOn, rows.handledOff, 30.0);
     Report("  a plain letter to its repaint, against a small page", rows.letter, few.letter, 2.0);
+    Report("  a plain letter near the end, against near the start", bottom.letter, top.letter, 2.0);
     Report("  the list on a small page", few.listOn, few.listOff, 30.0);
     // The context read alone: the text before the caret within its reach.
     const qsizetype middle = big.indexOf("in stock", big.size() / 2);
