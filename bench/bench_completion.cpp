@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Help while writing markup on a 10 MB page: a letter typed after "<" in the middle of the page,
-// from the key to the repaint that shows the list of element names, against the same key with
-// "Complete and close tags as I type" off, measured in turns.
+// Help while writing markup on large pages (the 10 MB page of every kind of markup, and a page
+// holding one table of 124,862 rows): a letter typed after "<" in the middle of the page, from the
+// key to the repaint that shows the list of element names, against the same key with "Complete
+// and close tags as I type" off; and a plain letter typed in the text, from the key to its repaint,
+// against the same key on a page of a few lines (what the size of the page costs every key).
 #include "BenchSupport.h"
 
 #include "documents/DocumentCommands.h"
@@ -19,26 +21,38 @@ void Press(QWidget *box, Qt::Key key, const QString &text)
     QCoreApplication::sendEvent(box, &down);
     QCoreApplication::sendEvent(box, &up);
 }
-} // namespace
 
-int main(int argc, char **argv)
+// One table of 124,862 rows, as a price list or a log turned into a page grows (10.5 MB).
+QByteArray TablePage()
 {
-    QTemporaryDir *home = FreshHome();
-    QApplication app(argc, argv);
-    InitResources();
-    BenchProgram bench("0");
-    bench.mdi.resize(1000, 700);
-    bench.mdi.show();
+    QByteArray page = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Rows</title>\r\n</head>\r\n<body>\r\n<table>\r\n";
+    for (int row = 1; row <= 124862; ++row)
+        page += "<tr><td>row " + QByteArray::number(row) + "</td><td>text of row " + QByteArray::number(row) +
+                ", written by hand as pages are</td></tr>\r\n";
+    return page + "</table>\r\n</body>\r\n</html>\r\n";
+}
 
-    const QByteArray page = BigPage();
-    const QString path = home->filePath(QStringLiteral("big.jsp"));
+struct Figures {
+    double listOn = 0, listOff = 0;       // letter after "<" to the repaint, option on and off
+    double handledOn = 0, handledOff = 0; // of it, the key handled before the repaint
+    double letter = 0;                    // a plain letter in the text to its repaint
+};
+
+// Opens the page with the caret before `at` in its middle and types there; every key is taken back.
+Figures Measure(BenchProgram &bench, QTemporaryDir *home, const QString &name, const QByteArray &page,
+                const QByteArray &at, int rounds, double from = 0.5)
+{
+    const QString path = home->filePath(name);
     WriteBenchFile(path, page);
     OpenDocument(bench.program, path);
     frmNotePad *w = bench.mdi.activeEditor();
     TextBox *box = w->Text1;
     bool painted = false;
     QObject::connect(box, &QsciScintillaBase::SCN_PAINTED, [&painted] { painted = true; });
-    box->setSelStart(int(page.indexOf("in stock", page.size() / 2)));
+    qsizetype caret = page.indexOf(at, qsizetype(page.size() * from));
+    if (caret < 0)
+        caret = page.indexOf(at);
+    box->setSelStart(int(caret));
     box->ensureCursorVisible();
     box->setFocus();
 
@@ -62,8 +76,8 @@ int main(int argc, char **argv)
         Press(box, Qt::Key_Backspace, QString());
         return std::make_pair(ms, handled);
     };
-    std::vector<double> offPresses, onPresses, offHandled, onHandled;
-    for (int round = 0; round < 10; ++round) {
+    std::vector<double> offPresses, onPresses, offHandled, onHandled, letters;
+    for (int round = 0; round < rounds; ++round) {
         for (const bool on : {false, true}) {
             bench.store.StoreSetting(Key::Settings, Key::CompleteTags, BoolText(on));
             box->completion().applyOptions(bench.store);
@@ -73,21 +87,58 @@ int main(int argc, char **argv)
                 (on ? onHandled : offHandled).push_back(handled);
             }
         }
+        for (int i = 0; i < 5; ++i) {
+            letters.push_back(KeyToRepaint(box, painted));
+            painted = false;
+            Press(box, Qt::Key_Backspace, QString());
+            Until(painted);
+        }
     }
-    Report("letter after \"<\" to the list shown, 10 MB page (target 30 ms)", Median(onPresses), Median(offPresses),
-           30.0);
-    Report("  of it, the key handled before the repaint", Median(onHandled), Median(offHandled), 30.0);
+    if (box->bytes() != page.chopped(2) && box->bytes() != page)
+        std::abort(); // every key was taken back
+    CloseEditor(w);
+    return {Median(onPresses), Median(offPresses), Median(onHandled), Median(offHandled), Median(letters)};
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir *home = FreshHome();
+    QApplication app(argc, argv);
+    InitResources();
+    BenchProgram bench("0");
+    bench.mdi.resize(1000, 700);
+    bench.mdi.show();
+
+    // The same keys on a page of a few lines: what typing costs without a large page.
+    const QByteArray small = "<!DOCTYPE html>\r\n<html>\r\n<body>\r\n<p>in stock</p>\r\n</body>\r\n</html>\r\n";
+    const Figures few = Measure(bench, home, QStringLiteral("small.html"), small, "in stock", 4);
+    const QByteArray big = BigPage();
+    const Figures mixed = Measure(bench, home, QStringLiteral("big.jsp"), big, "in stock", 10);
+    const QByteArray table = TablePage();
+    const Figures rows = Measure(bench, home, QStringLiteral("rows.html"), table, "text of row", 10);
+    // The same page with the caret near its start and near its end: what grows with the text
+    // before the caret.
+    const Figures top = Measure(bench, home, QStringLiteral("rows.html"), table, "text of row", 2, 0.02);
+    const Figures bottom = Measure(bench, home, QStringLiteral("rows.html"), table, "text of row", 2, 0.98);
+
+    Report("letter after \"<\" to the list shown, 10 MB page (target 30 ms)", mixed.listOn, mixed.listOff, 30.0);
+    Report("  of it, the key handled before the repaint", mixed.handledOn, mixed.handledOff, 30.0);
+    Report("  a plain letter to its repaint, against a small page", mixed.letter, few.letter, 2.0);
+    std::printf("table page: %.1f MB, %d rows\n", table.size() / 1e6, 124862);
+    Report("letter after \"<\" to the list shown, table page (target 30 ms)", rows.listOn, rows.listOff, 30.0);
+    Report("  of it, the key handled before the repaint", rows.handledOn, rows.handledOff, 30.0);
+    Report("  a plain letter to its repaint, against a small page", rows.letter, few.letter, 2.0);
+    Report("  a plain letter near the end, against near the start", bottom.letter, top.letter, 2.0);
+    Report("  the list on a small page", few.listOn, few.listOff, 30.0);
     // The context read alone: the text before the caret within its reach.
-    const qsizetype middle = page.indexOf("in stock", page.size() / 2);
-    const QByteArray before = page.mid(middle - MarkupContext::Reach, MarkupContext::Reach) + "<t";
+    const qsizetype middle = big.indexOf("in stock", big.size() / 2);
+    const QByteArray before = big.mid(middle - MarkupContext::Reach, MarkupContext::Reach) + "<t";
     const double read = MedianMs(21, [&] {
         if (MarkupContext::OfferAt(before).kind != MarkupContext::Offer::Kind::Elements)
             std::abort();
     });
-    Report("  of it, the context read", read, Median(offHandled), 30.0);
-    if (box->bytes() != page.chopped(2))
-        std::abort(); // every key was taken back
-    CloseEditor(w);
+    Report("  the context read alone", read, mixed.handledOff, 30.0);
     delete home;
     return 0;
 }

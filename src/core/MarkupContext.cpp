@@ -265,6 +265,18 @@ MarkupContext::Offer Make(Kind kind, QByteArrayView typed, const QList<QByteArra
     return offer;
 }
 
+// The entity being written at the end of text (of the page or of an attribute's value): "&" and
+// the letters of its name so far.
+std::optional<MarkupContext::Offer> EntityAtEnd(QByteArrayView text)
+{
+    qsizetype start = text.size();
+    while (start > 0 && isNameChar(text[start - 1]) && text[start - 1] != ':' && text[start - 1] != '.')
+        --start;
+    if (start > 0 && text[start - 1] == '&')
+        return Make(Kind::Entities, text.sliced(start), EntityNames());
+    return std::nullopt;
+}
+
 // Past the name of a tag or directive: its attributes (less those written), or the values or the
 // files of the attribute whose quoted value holds the caret.
 MarkupContext::Offer PastName(QByteArrayView text, const TagTail &tail, Kind attributesKind,
@@ -303,6 +315,14 @@ MarkupContext::Offer InStartTag(QByteArrayView text, const MarkupPiece &piece, c
         return jsp ? Make(Kind::JspActions, tail.name.sliced(4), HtmlFacts::JspActions())
                    : Make(Kind::Elements, tail.name, ElementsIn(open));
     const QByteArray element = jsp ? tail.name.toByteArray() : Lower(tail.name);
+    // A value holds references as text does ("a?x=1&amp;y=2").
+    if (!jsp && (tail.state == TagTail::State::Quoted || tail.state == TagTail::State::Unquoted)) {
+        if (std::optional<MarkupContext::Offer> entity = EntityAtEnd(text.sliced(tail.valueStart))) {
+            entity->element = element;
+            entity->attribute = Lower(tail.attribute);
+            return *entity;
+        }
+    }
     MarkupContext::Offer offer = PastName(text, tail, Kind::Attributes, HtmlFacts::AttributesOf(element), Kind::Values,
                                           HtmlFacts::ValuesOf(element, tail.attribute));
     offer.element = element;
@@ -352,12 +372,7 @@ MarkupContext::Offer MarkupContext::OfferAt(QByteArrayView before)
     const QByteArrayView text = before.sliced(r.textFrom);
     if (text.endsWith('<'))
         return Make(Kind::Elements, {}, ElementsIn(r.open));
-    qsizetype start = text.size();
-    while (start > 0 && isNameChar(text[start - 1]) && text[start - 1] != ':' && text[start - 1] != '.')
-        --start;
-    if (start > 0 && text[start - 1] == '&')
-        return Make(Kind::Entities, text.sliced(start), EntityNames());
-    return {};
+    return EntityAtEnd(text).value_or(Offer());
 }
 
 QByteArray MarkupContext::EndTagAfter(QByteArrayView before, QByteArrayView restOfLine)

@@ -42,6 +42,9 @@ MarkupCompletion::MarkupCompletion(TextBox *box, std::function<QString()> pageFo
     connect(m_files, &QFutureWatcher<QList<LinkChoice>>::finished, this, &MarkupCompletion::filesListed);
     connect(box, &QsciScintillaBase::SCN_CHARADDED, this, &MarkupCompletion::charAdded);
     connect(box, qOverload<const char *, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this, &MarkupCompletion::chosen);
+    connect(box, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length) { textModified(position, type, length); });
+    connect(box, &TextBox::mouseClicked, this, &MarkupCompletion::forget);
     box->installEventFilter(this);
 }
 
@@ -55,15 +58,19 @@ void MarkupCompletion::applyOptions(const SettingsStore &settings)
     m_on = settings.completeTags();
     m_tagCase = settings.tagCase();
     m_defaultFolder = settings.defaultDirectory();
-    if (!isOn())
+    if (!isOn()) {
         m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+        forget();
+    }
 }
 
 void MarkupCompletion::setMarkup(bool markup)
 {
     m_markup = markup;
-    if (!isOn())
+    if (!isOn()) {
         m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+        forget();
+    }
 }
 
 bool MarkupCompletion::offer()
@@ -79,6 +86,8 @@ bool MarkupCompletion::eventFilter(QObject *watched, QEvent *event)
             offer();
             return true;
         }
+        if (typeOver(*key))
+            return true;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -99,15 +108,148 @@ QByteArray MarkupCompletion::restOfLine() const
 
 void MarkupCompletion::write(const QByteArray &beforeCaret, const QByteArray &afterCaret)
 {
+    const QByteArray kept = aheadHolds() ? m_ahead : QByteArray();
+    const long start = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    m_writing = true;
     m_box->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
     if (!beforeCaret.isEmpty())
         m_box->replaceSelection(QString::fromUtf8(beforeCaret));
+    const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    long end = caret;
     if (!afterCaret.isEmpty()) {
-        const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
         m_box->replaceSelection(QString::fromUtf8(afterCaret));
+        end = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
         m_box->SendScintilla(QsciScintillaBase::SCI_SETSEL, caret, caret);
     }
     m_box->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    m_writing = false;
+    wrote(start, end, kept);
+}
+
+void MarkupCompletion::typeOverEndTag(qsizetype typed, qsizetype length)
+{
+    const QByteArray kept = m_ahead.sliced(length);
+    const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    m_writing = true;
+    m_box->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    m_box->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, caret - long(typed), long(typed));
+    m_box->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    const long start = caret - long(typed);
+    m_box->SendScintilla(QsciScintillaBase::SCI_SETSEL, start + long(length), start + long(length));
+    m_writing = false;
+    wrote(start + long(typed), start + long(length), kept);
+}
+
+void MarkupCompletion::wrote(qsizetype from, qsizetype to, const QByteArray &kept)
+{
+    const qsizetype caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    m_behind = m_box->bytesIn(from, caret).toByteArray();
+    m_ahead = m_box->bytesIn(caret, to).toByteArray() + kept;
+    m_at = caret;
+}
+
+void MarkupCompletion::forget()
+{
+    m_behind.clear();
+    m_ahead.clear();
+    m_at = -1;
+}
+
+bool MarkupCompletion::aheadHolds() const
+{
+    if (m_at < 0 || m_ahead.isEmpty() || m_box->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0 ||
+        m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS) != m_at ||
+        m_at + m_ahead.size() > m_box->byteLength())
+        return false;
+    return m_box->bytesIn(m_at, m_at + m_ahead.size()) == m_ahead;
+}
+
+void MarkupCompletion::textModified(int position, int type, int length)
+{
+    if (m_writing || m_at < 0 ||
+        !(type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)))
+        return;
+    // Whatever else changes the text ends the typing over of what stands before the caret; what
+    // stands after it follows the text typed or taken back before it.
+    m_behind.clear();
+    const qsizetype end = m_at + m_ahead.size();
+    if (type & (QsciScintillaBase::SC_PERFORMED_UNDO | QsciScintillaBase::SC_PERFORMED_REDO))
+        forget();
+    else if ((type & QsciScintillaBase::SC_MOD_INSERTTEXT) && position == m_at)
+        m_at += length;
+    else if ((type & QsciScintillaBase::SC_MOD_DELETETEXT) && position + length == m_at)
+        m_at = position;
+    else if (position < end)
+        forget();
+    if (m_ahead.isEmpty())
+        forget();
+}
+
+bool MarkupCompletion::typeOver(const QKeyEvent &key)
+{
+    if (m_at < 0)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Escape:
+        return false; // the caret stays, and so does what was written
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        // Keys of the list: what is chosen from it is written where the caret stands.
+        if (m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) != 0)
+            return false;
+        break;
+    case Qt::Key_Backspace:
+        // Text taken back before what stands after the caret (textModified follows it).
+        m_behind.clear();
+        return false;
+    default:
+        break;
+    }
+    const QString text = key.text();
+    const bool typing = text.size() == 1 && (text[0] == QLatin1Char('\t') || text[0].isPrint()) &&
+                        !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!typing || m_box->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0 ||
+        m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS) != m_at) {
+        forget();
+        return false;
+    }
+    const QByteArray typed = text.toUtf8();
+    auto repeats = [&typed](const QByteArray &written) {
+        return written.size() >= typed.size() && written.first(typed.size()).toLower() == typed.toLower();
+    };
+    if (!m_behind.isEmpty()) {
+        if (repeats(m_behind)) {
+            m_behind.remove(0, typed.size());
+            if (m_behind.isEmpty() && m_ahead.isEmpty())
+                forget();
+            return true;
+        }
+        m_behind.clear();
+    }
+    // The caret steps over a closing quote written for the user. An end tag after the caret is
+    // typed over from its "</" on (charAdded): a "<" may begin an element inside it.
+    if (!m_ahead.startsWith('<') && repeats(m_ahead) && aheadHolds()) {
+        m_at += typed.size();
+        m_ahead.remove(0, typed.size());
+        m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+        m_box->SendScintilla(QsciScintillaBase::SCI_SETSEL, long(m_at), long(m_at));
+        if (m_ahead.isEmpty())
+            forget();
+        return true;
+    }
+    return false;
 }
 
 void MarkupCompletion::charAdded(int c)
@@ -127,7 +269,15 @@ void MarkupCompletion::charAdded(int c)
     } else if (c == '/') {
         const QByteArray end = MarkupContext::EndTagCompletion(before());
         if (!end.isEmpty()) {
-            write(end);
+            // "</" typed right before the same end tag written for the user takes its place: the
+            // end tag is not written twice.
+            const QByteArray tag = "</" + end;
+            const bool over =
+                aheadHolds() && m_ahead.size() >= tag.size() && m_ahead.first(tag.size()).toLower() == tag.toLower();
+            if (over)
+                typeOverEndTag(2, tag.size());
+            else
+                write(end);
             m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
             return;
         }
@@ -147,6 +297,7 @@ void MarkupCompletion::keepIndentation()
     const MarkupContext::LineStart next = MarkupContext::NewLineAt(left, restOfLine());
     if (!next.indent.isEmpty() || !next.after.isEmpty())
         write(next.indent, next.after);
+    forget(); // indentation is no markup to type over
 }
 
 bool MarkupCompletion::show(bool onDemand)
@@ -242,6 +393,8 @@ void MarkupCompletion::chosen(const char *selection, int position)
     m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL); // what is written is ours to write
     QString item = QString::fromUtf8(selection);
     const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const QByteArray kept = aheadHolds() ? m_ahead : QByteArray();
+    m_writing = true;
     m_box->SendScintilla(QsciScintillaBase::SCI_SETSEL, long(position), caret);
     bool again = false; // what was written opens a list of its own
     int back = 0;       // characters the caret steps back into what was written
@@ -269,10 +422,12 @@ void MarkupCompletion::chosen(const char *selection, int position)
         break;
     }
     m_box->replaceSelection(item);
-    if (back > 0) {
-        const long end = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long end = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    if (back > 0)
         m_box->SendScintilla(QsciScintillaBase::SCI_SETSEL, end - back, end - back);
-    }
+    m_writing = false;
+    // What was typed of the name stays the user's; the rest of it was written for them.
+    wrote(std::min<long>(caret, end - back), end, kept);
     // The list opens once QScintilla is done with the one chosen from.
     if (again)
         QMetaObject::invokeMethod(

@@ -23,6 +23,9 @@ const Key NamedKeys[] = {{"Enter", Qt::Key_Return},
                          {"Tab", Qt::Key_Tab},
                          {"Esc", Qt::Key_Escape},
                          {"Down", Qt::Key_Down},
+                         {"Left", Qt::Key_Left},
+                         {"Right", Qt::Key_Right},
+                         {"Backspace", Qt::Key_Backspace},
                          {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
                          {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier}};
 
@@ -110,6 +113,7 @@ TEST_F(Typing, EndTagsNamesAndIndentation)
         {"attribute_then_its_values", "<input|", " ty{Enter}ch{Enter}", "<input type=\"checkbox|\""},
         {"value_in_quotes_typed", "<form|", " method=\"p{Enter}", "<form method=\"post|"},
         {"entity_with_its_semicolon", "caf|", "&eac{Enter}", "caf&eacute;|"},
+        {"entity_in_a_link", "<a href=\"a?x=1|\"", "&am{Enter}", "<a href=\"a?x=1&amp;|\""},
         {"jsp_directive_then_attributes", "|", "<%@ pa{Enter}im{Enter}", "<%@ page import=\"|\""},
         {"jsp_action", "|", "<jsp:useB{Enter}", "<jsp:useBean|"},
         {"include_directive", "|", "<!--#inc{Enter}vi{Enter}", "<!--#include virtual=\"|\""},
@@ -119,6 +123,21 @@ TEST_F(Typing, EndTagsNamesAndIndentation)
         {"indentation_kept", "\t<p>a|", "{Enter}b", "\t<p>a\r\n\tb|"},
         {"one_step_in_an_open_element", "  <ul>|</ul>", "{Enter}", "  <ul>\r\n  \t|\r\n  </ul>"},
         {"undo_takes_back_the_indentation_at_once", "  <ul>|</ul>", "{Enter}{Ctrl+Z}", "  <ul>\r\n|</ul>"},
+        // What was written for the user and is then typed anyway is typed over, not written twice.
+        {"completed_end_tag_typed_over", "<p>a|", "</p>", "<p>a</p>|"},
+        {"completed_end_tag_typed_over_in_any_case", "<P>a|", "</p>", "<P>a</P>|"},
+        {"written_end_tag_typed_by_hand", "|", "<b>text</b>", "<b>text</b>|"},
+        {"written_end_tags_typed_by_hand_inside_out", "|", "<b><i>x</i> y</b>", "<b><i>x</i> y</b>|"},
+        {"written_end_tag_typed_after_a_correction", "|", "<b>tx{Backspace}ext</b>", "<b>text</b>|"},
+        {"another_key_ends_the_typing_over", "<p>a|", "</px", "<p>a</p>x|"},
+        {"a_caret_moved_away_ends_it", "<p>a|", "</{Left}{Right}p>", "<p>a</p>p>|"},
+        {"a_caret_moved_away_keeps_the_end_tag", "|", "<b>x{Left}{Right}</b>", "<b>x</b>|</b>"},
+        {"undo_after_typing_over", "<p>a|", "</p{Ctrl+Z}", "<p>a</|"},
+        {"undo_after_the_end_tag_typed_by_hand", "|", "<b>x</{Ctrl+Z}", "<b>x</|</b>"},
+        {"nothing_typed_over_after_undo", "<p>a|", "</{Ctrl+Z}p>", "<p>a</p>|"},
+        {"closing_quote_typed_over", "<input|", " ty{Enter}ch{Enter}\">", "<input type=\"checkbox\">|"},
+        {"chosen_name_typed_on", "|", "<sec{Enter}tion>", "<section>|</section>"},
+        {"chosen_entity_typed_on", "caf|", "&eac{Enter}ute;", "caf&eacute;|"},
     };
     run(rows);
 }
