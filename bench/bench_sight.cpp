@@ -72,8 +72,14 @@ bool onScreen(QWebEngineView *view, const QColor &colour)
            12;
 }
 
-// One run of a child: the milliseconds of each measured switch.
-std::vector<double> child(bool keep, QTemporaryDir *home)
+// The times of one switch, in ms from the key: the preview on the screen, and its page's load
+// started and finished (none while the page was kept).
+struct Switch {
+    double painted = 0, started = 0, loaded = 0;
+};
+
+// One run of a child: each measured switch.
+std::vector<Switch> child(bool keep, QTemporaryDir *home)
 {
     PreviewPane::KeepCoveredPages(keep);
     BenchProgram bench("2");
@@ -88,10 +94,22 @@ std::vector<double> child(bool keep, QTemporaryDir *home)
     }
     settle(2000);
     const QList<frmNotePad *> documents = bench.mdi.editors();
-    std::vector<double> times;
+    std::vector<Switch> switches;
     for (int i = 0; i < WarmUp + Switches; ++i) {
         frmNotePad *before = bench.mdi.activeEditor();
+        Switch times;
         QElapsedTimer t;
+        QObject watching;
+        for (frmNotePad *doc : documents) {
+            QObject::connect(doc->browser, &QWebEngineView::loadStarted, &watching, [&times, &t] {
+                if (times.started == 0)
+                    times.started = t.nsecsElapsed() / 1e6;
+            });
+            QObject::connect(doc->browser, &QWebEngineView::loadFinished, &watching, [&times, &t](bool ok) {
+                if (ok)
+                    times.loaded = t.nsecsElapsed() / 1e6;
+            });
+        }
         t.start();
         QTest::keyClick(before->Text1, Qt::Key_Tab, Qt::ControlModifier);
         frmNotePad *front = bench.mdi.activeEditor();
@@ -103,29 +121,39 @@ std::vector<double> child(bool keep, QTemporaryDir *home)
             if (t.elapsed() > 30000)
                 std::abort();
         }
+        times.painted = t.nsecsElapsed() / 1e6;
         if (i >= WarmUp)
-            times.push_back(t.nsecsElapsed() / 1e6);
+            switches.push_back(times);
         settle(Pause);
     }
     for (frmNotePad *doc : bench.mdi.editors())
         CloseEditor(doc);
-    return times;
+    return switches;
 }
 
-// The median and the slowest switch of a child run with covered previews discarded or kept.
-std::pair<double, double> measure(const char *self, const char *mode)
+// The switches of a child run with covered previews discarded or kept: medians of the times to
+// the preview painted, to the load started and to the load finished, and the slowest painted.
+struct Figures {
+    double painted, started, loaded, slowest;
+};
+
+Figures measure(const char *self, const char *mode)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QString::fromLocal8Bit(self), {QString::fromLatin1(mode)});
     if (!p.waitForFinished(300000) || p.exitCode() != 0)
         std::abort();
-    std::vector<double> times;
-    for (const QByteArray &figure : p.readAllStandardOutput().trimmed().split(' '))
-        times.push_back(figure.toDouble());
-    if (times.empty())
-        std::abort();
-    return {Median(times), *std::max_element(times.begin(), times.end())};
+    std::vector<double> painted, started, loaded;
+    for (const QByteArray &line : p.readAllStandardOutput().trimmed().split('\n')) {
+        const QList<QByteArray> figures = line.split(' ');
+        if (figures.size() != 3)
+            std::abort();
+        painted.push_back(figures[0].toDouble());
+        started.push_back(figures[1].toDouble());
+        loaded.push_back(figures[2].toDouble());
+    }
+    return {Median(painted), Median(started), Median(loaded), *std::max_element(painted.begin(), painted.end())};
 }
 } // namespace
 
@@ -135,17 +163,18 @@ int main(int argc, char **argv)
         QTemporaryDir *home = FreshHome();
         QApplication app(argc, argv);
         InitResources();
-        const std::vector<double> times = child(QByteArray(argv[1]) == "kept", home);
-        for (double ms : times)
-            std::printf("%.1f ", ms);
-        std::printf("\n");
+        for (const Switch &s : child(QByteArray(argv[1]) == "kept", home))
+            std::printf("%.1f %.1f %.1f\n", s.painted, s.started, s.loaded);
         delete home;
         return 0;
     }
-    const auto [discarded, discardedSlowest] = measure(argv[0], "discarded");
-    const auto [kept, keptSlowest] = measure(argv[0], "kept");
+    const Figures discarded = measure(argv[0], "discarded");
+    const Figures kept = measure(argv[0], "kept");
     // The goal is a small page on the screen within 250 ms of its window coming to the front.
-    Report("Ctrl+Tab to preview painted (250 ms)", discarded, kept, 250.0 / kept);
-    Report("  the slowest of the switches", discardedSlowest, keptSlowest, 250.0 / keptSlowest);
+    Report("Ctrl+Tab to preview painted (250 ms)", discarded.painted, kept.painted, 250.0 / kept.painted);
+    Report("  the slowest of the switches", discarded.slowest, kept.slowest, 250.0 / kept.slowest);
+    // Where the time goes: the page loaded afresh, from the key to its load starting and ending.
+    Report("  of which to its load started", discarded.started, kept.painted, 250.0 / kept.painted);
+    Report("  of which to its load finished", discarded.loaded, kept.painted, 250.0 / kept.painted);
     return 0;
 }
