@@ -33,19 +33,6 @@ QByteArray TablePage()
     return page + "</table>\r\n</body>\r\n</html>\r\n";
 }
 
-double Percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v[size_t(p * double(v.size() - 1))];
-}
-
-void settle(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -80,25 +67,15 @@ int main(int argc, char **argv)
     box->setSelStart(int(page.indexOf("white", page.size() / 2)));
     box->ensureCursorVisible();
     box->setFocus();
-    auto typing = [&](int presses) {
-        std::vector<double> times;
-        for (int i = 0; i < presses; ++i) {
-            QElapsedTimer t;
-            t.start();
-            times.push_back(KeyToRepaint(box, painted));
-            while (t.elapsed() < 100)
-                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        }
-        return times;
-    };
+    auto typing = [&](int presses) { return TypeTenASecond(box, painted, presses); };
     std::vector<double> on, off;
     for (int round = 0; round < 3; ++round) {
         checking(true);
-        settle(1000);
+        Settle(1000);
         const auto checked = typing(60);
         on.insert(on.end(), checked.begin(), checked.end());
         checking(false);
-        settle(1000);
+        Settle(1000);
         const auto unchecked = typing(60);
         off.insert(off.end(), unchecked.begin(), unchecked.end());
     }
@@ -109,7 +86,7 @@ int main(int argc, char **argv)
     // From the update after a stray end tag is typed to its problem in the list, and again after
     // it is taken back to the list without it.
     checking(true);
-    settle(500);
+    Settle(500);
     QElapsedTimer clock;
     double updated = -1, listed = -1;
     QObject::connect(w->tmrUpdate, &QTimer::timeout, [&] { updated = clock.nsecsElapsed() / 1e6; });
@@ -124,9 +101,9 @@ int main(int argc, char **argv)
     };
     // The check of the page as it was opened is done first.
     clock.start();
-    settle(200);
+    Settle(200);
     while (w->problems->checker()->busy())
-        settle(50);
+        Settle(50);
     std::vector<double> shown;
     const int middle = int(page.indexOf("white", page.size() / 2));
     for (int i = 0; i < 3; ++i) {

@@ -43,26 +43,6 @@ QByteArray page(int document)
     return text + "</body></html>\n";
 }
 
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool loaded(QWebEngineView *view)
-{
-    QEventLoop loop;
-    bool ok = false;
-    QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&] {
-        ok = true;
-        loop.quit();
-    });
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return ok;
-}
-
 // Whether the screen shows the colour near the bottom right of the view, below the page's text.
 bool onScreen(QWebEngineView *view, const QColor &colour)
 {
@@ -89,10 +69,10 @@ std::vector<Switch> child(bool keep, QTemporaryDir *home)
         const QString path = home->filePath(QStringLiteral("page%1.html").arg(i));
         WriteBenchFile(path, page(i));
         OpenDocument(bench.program, path);
-        if (!loaded(bench.mdi.activeEditor()->browser))
+        if (!Loaded(bench.mdi.activeEditor()->browser))
             std::abort();
     }
-    settle(2000);
+    Settle(2000);
     const QList<frmNotePad *> documents = bench.mdi.editors();
     std::vector<Switch> switches;
     for (int i = 0; i < WarmUp + Switches; ++i) {
@@ -124,7 +104,7 @@ std::vector<Switch> child(bool keep, QTemporaryDir *home)
         times.painted = t.nsecsElapsed() / 1e6;
         if (i >= WarmUp)
             switches.push_back(times);
-        settle(Pause);
+        Settle(Pause);
     }
     for (frmNotePad *doc : bench.mdi.editors())
         CloseEditor(doc);
