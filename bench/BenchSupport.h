@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineView>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,6 +52,13 @@ template <typename Work> double MedianMs(int runs, Work work)
         times.push_back(t.nsecsElapsed() / 1e6);
     }
     return Median(times);
+}
+
+// The value below which the share p (0 to 1) of the figures lies.
+inline double Percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v[size_t(p * double(v.size() - 1))];
 }
 
 inline void Report(const char *name, double figure, double baseline, double target, const char *unit = "ms")
@@ -178,4 +187,40 @@ inline QByteArray BigPage()
         page += "</table>\r\n<p>There are <b><%= count %></b> kinds today.</p>\r\n</div>\r\n";
     }
     return page + "</body>\r\n</html>\r\n";
+}
+
+// Runs the event loop for the given time.
+inline void Settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until the view has loaded its page; false when it has not within 20 s.
+inline bool Loaded(QWebEngineView *view)
+{
+    QEventLoop loop;
+    bool ok = false;
+    QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&] {
+        ok = true;
+        loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return ok;
+}
+
+// Key presses into the box ten a second, as a person types: each one's time to the repaint.
+inline std::vector<double> TypeTenASecond(QWidget *box, bool &painted, int presses)
+{
+    std::vector<double> times;
+    for (int i = 0; i < presses; ++i) {
+        QElapsedTimer t;
+        t.start();
+        times.push_back(KeyToRepaint(box, painted));
+        while (t.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return times;
 }

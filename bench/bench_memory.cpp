@@ -40,26 +40,6 @@ long pssTree(long pid, bool below = true)
     return total;
 }
 
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool loaded(QWebEngineView *view)
-{
-    QEventLoop loop;
-    bool ok = false;
-    QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&] {
-        ok = true;
-        loop.quit();
-    });
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return ok;
-}
-
 QByteArray Page()
 {
     QByteArray page = "<!DOCTYPE html>\n<html><head><title>Bench</title></head><body>\n";
@@ -91,10 +71,10 @@ std::pair<long, long> child(const QString &what, QTemporaryDir *home)
             const QString another = home->filePath(QStringLiteral("bare%1.html").arg(i));
             QFile::copy(path, another);
             views[i]->load(PageUrl(QUrl::fromLocalFile(another)));
-            if (!loaded(views[i]))
+            if (!Loaded(views[i]))
                 std::abort();
         }
-        settle(2000);
+        Settle(2000);
         return {pssTree(::getpid()), pssTree(::getpid(), false)};
     }
     BenchProgram bench("2");
@@ -105,7 +85,7 @@ std::pair<long, long> child(const QString &what, QTemporaryDir *home)
         const QString another = home->filePath(QStringLiteral("page%1.html").arg(i));
         QFile::copy(path, another);
         OpenDocument(bench.program, another);
-        if (!loaded(bench.mdi.activeEditor()->browser))
+        if (!Loaded(bench.mdi.activeEditor()->browser))
             std::abort();
     }
     if (what == QLatin1String("tiled")) {
@@ -118,9 +98,9 @@ std::pair<long, long> child(const QString &what, QTemporaryDir *home)
         QElapsedTimer waited;
         waited.start();
         while (loads < int(bench.mdi.editors().size()) - 1 && waited.elapsed() < 30000)
-            settle(50);
+            Settle(50);
     }
-    settle(2000);
+    Settle(2000);
     const std::pair<long, long> kb{pssTree(::getpid()), pssTree(::getpid(), false)};
     for (frmNotePad *doc : bench.mdi.editors())
         CloseEditor(doc);

@@ -44,11 +44,6 @@ double IdleAfter(const QElapsedTimer &clock, int watchMs)
     return idleFrom;
 }
 
-double Percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v[size_t(p * double(v.size() - 1))];
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -134,17 +129,7 @@ int main(int argc, char **argv)
     box->setSelStart(int(big.size() / 2));
     box->ensureCursorVisible();
     box->setFocus();
-    auto typing = [&](int presses) {
-        std::vector<double> times;
-        for (int i = 0; i < presses; ++i) {
-            QElapsedTimer t;
-            t.start();
-            times.push_back(KeyToRepaint(box, painted));
-            while (t.elapsed() < 100)
-                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        }
-        return times;
-    };
+    auto typing = [&](int presses) { return TypeTenASecond(box, painted, presses); };
     auto previewOn = [&](bool on) {
         bench.store.StoreSetting(Key::Settings, Key::SplitScreen, QLatin1String(on ? "1" : "0"));
         w->restartPreview(on);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # On the X display: start to splash visible, beside an empty Qt window started the same way; a
-# second start with a file until that file's window shows in the running instance; and memory, the
-# views drawing as they do on a desktop.
+# second start with a file until that file's window shows in the running instance; memory, the
+# views drawing as they do on a desktop; and the preview of a window switched to with Ctrl+Tab
+# coming back on the screen.
 set -euo pipefail
 build=$1
 home=$(mktemp -d)
@@ -63,3 +64,4 @@ done | median)
 report "second start until its file is open (250 ms)" "$handoff" "$empty" "$(awk -v e="$empty" 'BEGIN { printf "%.1f", 250 / e }')"
 
 QT_QPA_PLATFORM=xcb "$build/bench/bench_memory"
+QT_QPA_PLATFORM=xcb "$build/bench/bench_sight"

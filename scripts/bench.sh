@@ -10,6 +10,7 @@ QT_QPA_PLATFORM=offscreen "$build/bench/bench_table"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_preview"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_markup"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_completion"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_check"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_start"
 "$build/bench/bench_serverpage"
 if [ -z "${DISPLAY:-}" ]; then

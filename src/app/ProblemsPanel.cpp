@@ -2,11 +2,14 @@
 #include "app/ProblemsPanel.h"
 
 #include "core/SettingsStore.h"
+#include "documents/DocumentCommands.h"
+#include "editor/EditorHost.h"
 #include "editor/ProblemList.h"
 #include "editor/Program.h"
 #include "editor/frmNotePad.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QStyle>
@@ -89,8 +92,37 @@ void ProblemsPanel::refill()
         show();
 }
 
+frmNotePad *ProblemsPanel::editorOf(const QString &file) const
+{
+    const QString path = QFileInfo(file).canonicalFilePath();
+    if (path.isEmpty() || !m_program.host)
+        return nullptr;
+    for (frmNotePad *w : m_program.host->editors())
+        if (w->hasPath() && QFileInfo(w->caption()).canonicalFilePath() == path)
+            return w;
+    return nullptr;
+}
+
 void ProblemsPanel::activate(int row)
 {
-    if (m_editor && row >= 0 && row < m_shown.size())
-        m_editor->problems->showProblem(m_shown[row]);
+    if (!m_editor || row < 0 || row >= m_shown.size())
+        return;
+    PageProblem problem = m_shown[row];
+    frmNotePad *window = m_editor;
+    if (!problem.file.isEmpty()) {
+        // A problem in an included file (or a script file of the page's own): that file's window,
+        // opened as File Open opens it when it is not open yet. A script from the web has none.
+        if (!QFileInfo(problem.file).isAbsolute() || !m_program.host)
+            return;
+        window = editorOf(problem.file);
+        if (window)
+            m_program.host->activateEditor(window);
+        else
+            OpenChosenFile(m_program, problem.file);
+        window = editorOf(problem.file);
+        if (!window)
+            return;
+        problem.file.clear();
+    }
+    window->problems->showProblem(problem);
 }

@@ -2,8 +2,9 @@
 // The Problems panel below the editor windows: the active document's problems as "line: message".
 // It shows itself when the active document has problems, unless the user closed it; closed, it
 // stays closed (across starts: the settings keep it) until the Tools menu's Problems shows it again.
-// Enter or a double-click on an entry puts the caret on its line. The problems are the editor
-// window's ProblemList.
+// Enter or a double-click on an entry puts the caret on its line, in the file it names when it lies
+// in an included file (that file's window, opened as File Open opens it when it is not open). The
+// problems are the editor window's ProblemList.
 #pragma once
 
 #include "core/PageProblems.h"
@@ -33,6 +34,8 @@ protected:
 private:
     void refill();
     void activate(int row);
+    // The open editor window of a file, by its canonical path; none when it is not open.
+    frmNotePad *editorOf(const QString &file) const;
 
     Program &m_program;
     QListWidget *m_list = nullptr;

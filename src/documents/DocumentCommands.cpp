@@ -92,13 +92,16 @@ frmNotePad *NewDocument(Program &program)
 
 void ShowOpenDialog(Program &program)
 {
-    const auto chosen = program.CMDialog1.showOpen(program.prompter);
-    if (!chosen)
-        return;
-    const QFileInfo info(*chosen);
+    if (const auto chosen = program.CMDialog1.showOpen(program.prompter))
+        OpenChosenFile(program, *chosen);
+}
+
+void OpenChosenFile(Program &program, const QString &path)
+{
+    const QFileInfo info(path);
     // A file that is not there is left to OpenDocument, which says it cannot open it.
     if (!info.exists() || info.size() < OpenSizeLimit)
-        OpenDocument(program, *chosen);
+        OpenDocument(program, path);
     else
         program.prompter.message(QStringLiteral("The file is too large to open."), Buttons::OK, Icon::None);
 }

@@ -19,6 +19,9 @@ constexpr qint64 OpenSizeLimit = 65001;
 // when no slot is left.
 frmNotePad *NewDocument(Program &program);
 void ShowOpenDialog(Program &program);
+// What File Open does with the file chosen: one too large is refused with a message, any other
+// opened by OpenDocument.
+void OpenChosenFile(Program &program, const QString &path);
 void OpenDocument(Program &program, const QString &path);
 void OpenDroppedFiles(Program &program, const QList<QUrl> &files);
 

@@ -27,6 +27,8 @@ const char *const Probe =
     "(function(){var n=document.firstChild;"
     "return [n&&n.nodeType===8?'<!--'+n.data+'-->':null,window.scrollX||0,window.scrollY||0];})()";
 
+bool keepCovered = false;
+
 const char *const Notice = "<!DOCTYPE html><html><body style=\"font:13px sans-serif;color:#555;margin:1em\">"
                            "<p>This page stopped answering (a script that never ends?), so its preview was "
                            "stopped. It will be tried again after the next change.</p></body></html>";
@@ -286,9 +288,14 @@ void PreviewPane::watchArea()
     m_sightCheck->start();
 }
 
+void PreviewPane::KeepCoveredPages(bool keep)
+{
+    keepCovered = keep;
+}
+
 void PreviewPane::checkSight()
 {
-    setSeen(m_inLayout && (!m_window || WindowSeen(m_window)));
+    setSeen(m_inLayout && (!m_window || WindowSeen(m_window) || (keepCovered && !m_window->isMinimized())));
 }
 
 void PreviewPane::setSeen(bool seen)

@@ -50,6 +50,9 @@ public:
     bool seen() const { return m_seen; }
     // Whether a window of the area is seen: not minimised, and no maximised window above it.
     static bool WindowSeen(const QMdiSubWindow *window);
+    // For the benchmark that measures what giving up covered pages costs: with keep, previews of
+    // windows covered by a maximised one keep their pages, for the rest of the process.
+    static void KeepCoveredPages(bool keep);
 
 Q_SIGNALS:
     // The browser was sent to the preview file (navigated) or reloaded.

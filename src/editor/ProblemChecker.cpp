@@ -49,18 +49,18 @@ bool ProblemChecker::busy() const
     return m_process != nullptr;
 }
 
-void ProblemChecker::check(const QByteArray &page, const QString &documentFolder)
+void ProblemChecker::check(const QByteArray &page, const PageCheckSource &source)
 {
     if (m_program.isEmpty())
         return;
     if (m_process) {
-        m_pending = Pending{page, documentFolder};
+        m_pending = Pending{page, source};
         return;
     }
-    start(page, documentFolder);
+    start(page, source);
 }
 
-void ProblemChecker::start(const QByteArray &page, const QString &documentFolder)
+void ProblemChecker::start(const QByteArray &page, const PageCheckSource &source)
 {
     m_process = new QProcess(this);
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
@@ -71,12 +71,12 @@ void ProblemChecker::start(const QByteArray &page, const QString &documentFolder
         if (error == QProcess::FailedToStart)
             finish(false);
     });
-    connect(m_process, &QProcess::started, this, [this, page] {
-        m_process->write(page);
+    connect(m_process, &QProcess::started, this, [this, input = PageCheckInput(page, source)] {
+        m_process->write(input);
         m_process->closeWriteChannel();
     });
     m_limit->start();
-    m_process->start(m_program, m_leading + PageCheckArguments(documentFolder));
+    m_process->start(m_program, m_leading + PageCheckArguments(source));
 }
 
 void ProblemChecker::finish(bool completed)
@@ -91,6 +91,6 @@ void ProblemChecker::finish(bool completed)
     Q_EMIT checked(problems, completed);
     if (m_pending && !m_process) {
         const Pending next = *std::exchange(m_pending, std::nullopt);
-        start(next.page, next.folder);
+        start(next.page, next.source);
     }
 }

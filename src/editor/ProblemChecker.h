@@ -5,7 +5,7 @@
 // check that takes longer than the time limit is ended; one that fails gives no problems.
 #pragma once
 
-#include "core/PageProblems.h"
+#include "core/PageCheck.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -27,8 +27,8 @@ public:
     void setCommand(const QString &program, const QStringList &leading = {});
     void setTimeLimit(int ms);
 
-    // Checks the page (UTF-8) of a document in documentFolder.
-    void check(const QByteArray &page, const QString &documentFolder);
+    // Checks the page (UTF-8) of a document where the source says.
+    void check(const QByteArray &page, const PageCheckSource &source);
     bool busy() const;
 
 Q_SIGNALS:
@@ -37,7 +37,7 @@ Q_SIGNALS:
     void checked(const QList<PageProblem> &problems, bool completed);
 
 private:
-    void start(const QByteArray &page, const QString &documentFolder);
+    void start(const QByteArray &page, const PageCheckSource &source);
     void finish(bool completed);
 
     QString m_program;
@@ -46,7 +46,7 @@ private:
     QTimer *m_limit = nullptr;
     struct Pending {
         QByteArray page;
-        QString folder;
+        PageCheckSource source;
     };
     std::optional<Pending> m_pending;
 };

@@ -23,10 +23,10 @@ ProblemList::~ProblemList()
     delete m_marks;
 }
 
-void ProblemList::check(const QByteArray &page, const QString &documentFolder)
+void ProblemList::check(const QByteArray &page, const PageCheckSource &source)
 {
     m_checking = true;
-    m_checker->check(page, documentFolder);
+    m_checker->check(page, source);
 }
 
 void ProblemList::clear()

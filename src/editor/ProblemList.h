@@ -5,7 +5,7 @@
 // count in step, and says when the list changed; the main window's Problems panel lists it.
 #pragma once
 
-#include "core/PageProblems.h"
+#include "core/PageCheck.h"
 
 #include <QObject>
 
@@ -25,8 +25,8 @@ public:
 
     ProblemChecker *checker() const { return m_checker; }
 
-    // Checks the page (UTF-8) of a document in documentFolder; the list changes when it is done.
-    void check(const QByteArray &page, const QString &documentFolder);
+    // Checks the page (UTF-8) of a document where the source says; the list changes when it is done.
+    void check(const QByteArray &page, const PageCheckSource &source);
     // No problems at all, and no script errors taken (checking is off, or the document is no page).
     void clear();
     // The preview was updated: its script errors so far are gone. Then its scripts' errors as they come.

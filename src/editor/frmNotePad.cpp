@@ -258,10 +258,19 @@ bool frmNotePad::updatesWanted() const
 
 void frmNotePad::checkPage()
 {
-    if (checksWanted() && IsCheckedPage(Folders::fileNameOf(caption())))
-        problems->check(Text1->bytes(), previewFolder());
-    else
+    if (!checksWanted() || !IsCheckedPage(Folders::fileNameOf(caption()))) {
         problems->clear();
+        return;
+    }
+    // The page is checked as the preview shows it: a server page as its server would send it.
+    PreviewSource shown = previewSource(m_program.settings.serverPages(), m_program.settings.serverPagesEverywhere());
+    PageCheckSource source;
+    source.documentFolder = previewFolder();
+    source.documentPath = shown.documentPath;
+    source.kind = shown.kind;
+    source.everyPage = shown.everyPage;
+    source.openTexts = std::move(shown.openTexts);
+    problems->check(Text1->bytes(), source);
 }
 
 void frmNotePad::UpdatePreview()

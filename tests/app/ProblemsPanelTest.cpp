@@ -11,6 +11,7 @@
 #include "editor/ProblemList.h"
 
 #include <QAction>
+#include <QDir>
 #include <QListWidget>
 #include <QTest>
 
@@ -46,6 +47,13 @@ protected:
         return entries;
     }
     void trigger(frmNotePad *w, const char *name) { w->action(QLatin1String(name))->trigger(); }
+    // A double-click as the mouse makes it: a click, then the second press.
+    static void doubleClick(QListWidget *list, int row)
+    {
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
 };
 
 TEST_F(ProblemsShown, ListedWithTheirLinesCountedAndReachedFromTheListAndKeys)
@@ -70,8 +78,8 @@ TEST_F(ProblemsShown, ListedWithTheirLinesCountedAndReachedFromTheListAndKeys)
     EXPECT_EQ(w->action(QStringLiteral("mnuToolsPreviousProblem"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F8));
 
     QListWidget *list = panel()->list();
-    const QRect second = list->visualItemRect(list->item(1));
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    w->Text1->setSelStart(0);
+    doubleClick(list, 1);
     EXPECT_EQ(w->Text1->caretLine(), 5);
     list->setCurrentRow(0);
     list->setFocus();
@@ -84,6 +92,39 @@ TEST_F(ProblemsShown, ListedWithTheirLinesCountedAndReachedFromTheListAndKeys)
     w->Text1->replaceSelection(QStringLiteral("<!DOCTYPE html>\r\n<title>t</title>\r\n<p>fine</p>\r\n"));
     ASSERT_TRUE(Within(20000, [&] { return listed().isEmpty(); }));
     EXPECT_EQ(w->StatusBar->problemText(), QString());
+}
+
+TEST_F(ProblemsShown, AnEntryInAnIncludedFileOpensThatFileOnItsLine)
+{
+    // The header opens a <div> the page closes, and leaves a <span> open on its line 3.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("inc")));
+    const QString header =
+        writeFile(QStringLiteral("inc/header.html"), "<div class=\"top\">\r\n<p>menu</p>\r\n<span>\r\n");
+    OpenDocument(*program, writeFile(QStringLiteral("index.shtml"),
+                                     "<!DOCTYPE html>\r\n<title>t</title>\r\n<!--#include virtual=\"/inc/header.html\" "
+                                     "-->\r\n<p>text</p>\r\n</div>\r\n"));
+    frmNotePad *page = active();
+    const QStringList entries{QStringLiteral("header.html 3: missing </span> before <p>")};
+    ASSERT_TRUE(Within(20000, [&] { return listed() == entries; })) << listed().join(u'|').toStdString();
+
+    processEvents(); // the panel laid out, as it has just shown itself
+    QListWidget *list = panel()->list();
+    doubleClick(list, 0);
+    frmNotePad *opened = active();
+    ASSERT_NE(opened, page);
+    EXPECT_EQ(opened->caption(), header);
+    EXPECT_EQ(opened->Text1->caretLine(), 2);
+
+    // Its window open, Enter on the page's entry brings that window to the front.
+    opened->Text1->setSelStart(0);
+    mainWindow().activateEditor(page);
+    ASSERT_TRUE(Within(20000, [&] { return listed() == entries; })) << listed().join(u'|').toStdString();
+    list->setCurrentRow(0);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(active(), opened);
+    EXPECT_EQ(editors().size(), 2);
+    EXPECT_EQ(opened->Text1->caretLine(), 2);
 }
 
 TEST_F(ProblemsShown, ThePanelClosedStaysClosedUntilTheToolsMenuShowsIt)

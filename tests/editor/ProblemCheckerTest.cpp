@@ -16,7 +16,7 @@ const QByteArray Unclosed = "<!DOCTYPE html>\n<html><head><title>t</title></head
 QList<PageProblem> CheckedBy(ProblemChecker &checker, const QByteArray &page, bool *completed = nullptr)
 {
     QSignalSpy spy(&checker, &ProblemChecker::checked);
-    checker.check(page, QString());
+    checker.check(page, {});
     EXPECT_TRUE(Within(20000, [&] { return !spy.isEmpty(); }));
     if (spy.isEmpty())
         return {};
@@ -75,9 +75,9 @@ TEST(ProblemChecker, APageHandedOverWhileOneIsCheckedIsCheckedNext)
     ProblemChecker checker;
     checker.setCommand(QStringLiteral(TAGSMITH_BINARY));
     QSignalSpy spy(&checker, &ProblemChecker::checked);
-    checker.check("<p>fine</p>", QString());
-    checker.check("<p>first</p>", QString());
-    checker.check(Unclosed, QString());
+    checker.check("<p>fine</p>", {});
+    checker.check("<p>first</p>", {});
+    checker.check(Unclosed, {});
     ASSERT_TRUE(Within(20000, [&] { return spy.size() == 2; }));
     EXPECT_TRUE(spy[0].at(0).value<QList<PageProblem>>().isEmpty());
     EXPECT_EQ(spy[1].at(0).value<QList<PageProblem>>().size(), 1);
