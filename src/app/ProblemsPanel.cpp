@@ -2,7 +2,6 @@
 #include "app/ProblemsPanel.h"
 
 #include "core/SettingsStore.h"
-#include "documents/DocumentCommands.h"
 #include "editor/EditorHost.h"
 #include "editor/ProblemList.h"
 #include "editor/Program.h"
@@ -92,17 +91,6 @@ void ProblemsPanel::refill()
         show();
 }
 
-frmNotePad *ProblemsPanel::editorOf(const QString &file) const
-{
-    const QString path = QFileInfo(file).canonicalFilePath();
-    if (path.isEmpty() || !m_program.host)
-        return nullptr;
-    for (frmNotePad *w : m_program.host->editors())
-        if (w->hasPath() && QFileInfo(w->caption()).canonicalFilePath() == path)
-            return w;
-    return nullptr;
-}
-
 void ProblemsPanel::activate(int row)
 {
     if (!m_editor || row < 0 || row >= m_shown.size())
@@ -114,12 +102,7 @@ void ProblemsPanel::activate(int row)
         // opened as File Open opens it when it is not open yet. A script from the web has none.
         if (!QFileInfo(problem.file).isAbsolute() || !m_program.host)
             return;
-        window = editorOf(problem.file);
-        if (window)
-            m_program.host->activateEditor(window);
-        else
-            OpenChosenFile(m_program, problem.file);
-        window = editorOf(problem.file);
+        window = m_program.host->openFile(problem.file);
         if (!window)
             return;
         problem.file.clear();

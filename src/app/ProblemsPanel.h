@@ -34,8 +34,6 @@ protected:
 private:
     void refill();
     void activate(int row);
-    // The open editor window of a file, by its canonical path; none when it is not open.
-    frmNotePad *editorOf(const QString &file) const;
 
     Program &m_program;
     QListWidget *m_list = nullptr;

@@ -204,7 +204,7 @@ frmNotePad *frmMDI::openFile(const QString &path)
             return w;
         }
     }
-    OpenDocument(m_program, path);
+    OpenChosenFile(m_program, path);
     frmNotePad *w = activeEditor();
     return w && w->caption() == path ? w : nullptr;
 }

@@ -25,8 +25,8 @@ public:
     virtual frmNotePad *createEditor(int slot) = 0;
     // Makes the window the active one and gives its text box the focus.
     virtual void activateEditor(frmNotePad *window) = 0;
-    // The window of a file, made active: its open window, or a new one as File Open opens it; none
-    // when it cannot be opened (the user was told why).
+    // The window of a file, made active: its open window (found whatever link leads to the file),
+    // or a new one as File Open opens it; none when it cannot be opened (the user was told why).
     virtual frmNotePad *openFile(const QString &path) = 0;
     // Brings the actions (enabling, recent files) up to date with the documents and the settings.
     virtual void refreshActions() = 0;
