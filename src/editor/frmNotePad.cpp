@@ -76,11 +76,8 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     connect(m_preview, &PreviewPane::scriptError, this, &frmNotePad::takeScriptError);
     auto *follower = new PreviewFollower(Text1, m_preview, program.settings, this); // the preview and the caret in step
     connect(follower, &PreviewFollower::includedTagPicked, this, [this](const QString &file, qsizetype offset) {
-        frmNotePad *w = m_program.host ? m_program.host->openFile(file) : nullptr;
-        if (!w)
-            return;
-        w->Text1->setSelStart(w->Text1->fromByte(int(qMin<qsizetype>(offset, w->Text1->byteLength()))));
-        w->Text1->ensureCursorVisible();
+        if (frmNotePad *w = m_program.host ? m_program.host->openFile(file) : nullptr)
+            w->placeCaretAtByte(offset);
     });
     setFormat(m_format);
 
@@ -329,7 +326,9 @@ PreviewSource frmNotePad::previewSource(bool processOn, bool everyPage) const
 
 void frmNotePad::takeUsedFiles()
 {
-    const QStringList used = PreviewFilesUsed(m_previewFile);
+    // The files the page loaded last time stay watched and counted until it names its own: a file
+    // typed in or changed while the page loads is not missed.
+    const QStringList used = PreviewFilesUsed(m_previewFile) + m_resourceFiles;
     if (!m_usedWatcher->files().isEmpty())
         m_usedWatcher->removePaths(m_usedWatcher->files());
     for (const QString &file : used)
@@ -345,18 +344,20 @@ void frmNotePad::takeUsedFiles()
         "for(var e of document.querySelectorAll('script[src],img[src],iframe[src],frame[src],link[href],"
         "input[src],source[src],video[src],audio[src],embed[src],object[data]'))a.push(e.src||e.href||e.data);"
         "return a;})()");
-    m_resourceFiles.clear();
     QPointer<frmNotePad> self(this);
     m_preview->channel()->ask(Listed, QWebEngineScript::ApplicationWorld, [self](const QVariant &answer) {
         if (!self)
             return;
+        QStringList files;
         for (const QVariant &address : answer.toList()) {
             const QString file = PreviewServedFile(QUrl(address.toString()));
-            if (file.isEmpty() || self->m_resourceFiles.contains(file))
+            if (file.isEmpty() || files.contains(file))
                 continue;
-            self->m_resourceFiles.append(file);
-            self->m_usedWatcher->addPath(file);
+            files.append(file);
+            if (!self->m_usedWatcher->files().contains(file))
+                self->m_usedWatcher->addPath(file);
         }
+        self->m_resourceFiles = files;
     });
 }
 
@@ -364,6 +365,14 @@ bool frmNotePad::usesFile(const QString &canonicalPath) const
 {
     // What the page's processing read, as soon as it has: the page may still be loading.
     return m_resourceFiles.contains(canonicalPath) || PreviewFilesUsed(m_previewFile).contains(canonicalPath);
+}
+
+void frmNotePad::placeCaretAtByte(qsizetype byte)
+{
+    Text1->setSelStart(Text1->fromByte(int(qMin<qsizetype>(byte, Text1->byteLength()))));
+    Text1->ensureCursorVisible();
+    m_followCaret = true;
+    tmrLine->setEnabled(true);
 }
 
 void frmNotePad::usedFileChanged()

@@ -83,6 +83,9 @@ public:
     // A file the preview uses changed (typed in, saved, changed by another program): the preview
     // is brought up to date at the pace of typing.
     void usedFileChanged();
+    // Puts the caret at a byte of the text for the user, as a click there would: in view, and the
+    // line panel following it.
+    void placeCaretAtByte(qsizetype byte);
 
 Q_SIGNALS:
     // An update has sent the browser to the preview file (navigated) or reloaded it.

@@ -7,6 +7,7 @@
 #include "support/ProgramFixture.h"
 
 #include "documents/DocumentCommands.h"
+#include "editor/EditorStatusBar.h"
 #include "editor/PreviewFollower.h"
 #include "editor/PreviewMark.h"
 #include "options/frmOptions.h"
@@ -237,6 +238,7 @@ TEST_F(PreviewFollow, ElementsAnIncludePutInAreNeverTheDocumentsOwn)
     ASSERT_TRUE(
         Within(10000, [&] { return active() != w && active()->caption().endsWith(QLatin1String("/header.html")); }));
     EXPECT_EQ(active()->Text1->selStart(), header.indexOf("<p id=\"h30\""));
+    EXPECT_TRUE(Within(5000, [&] { return active()->StatusBar->lineText() == QLatin1String("Line 30"); }));
 
     // Back in front, the page (let go while the header's window covered it) is shown again.
     mainWindow().activateEditor(w);

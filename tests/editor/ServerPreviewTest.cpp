@@ -143,22 +143,26 @@ TEST_F(ServerPreview, StyleSheetChangedElsewhereRestylesThePreview)
                  "<!DOCTYPE html>\n<html><head><link rel=\"stylesheet\" href=\"../css/site.css\"></head>\n"
                  "<body><p id=\"main\">Page text</p></body></html>\n");
         ASSERT_TRUE(gives(page->browser->page(), colour, QStringLiteral("rgb(0, 128, 0)")));
+        // Once the window knows (and watches) what its page loaded.
+        auto known = [&] {
+            return Within(10000, [&] {
+                return Child<QFileSystemWatcher>(page, QStringLiteral("usedFiles"))
+                    ->files()
+                    .contains(QFileInfo(sheet).canonicalFilePath());
+            });
+        };
         frmNotePad *css = nullptr;
         if (typed) {
             OpenDocument(*program, sheet);
             css = active();
             ASSERT_NE(css, page);
             mdi->tile();
+            ASSERT_TRUE(known());
             css->Text1->setSelStart(0);
             css->Text1->setSelLength(css->Text1->textLength());
             css->Text1->replaceSelection(QStringLiteral("#main { color: rgb(200, 0, 0); }\r\n"));
         } else {
-            // Once the window watches what its page loaded.
-            ASSERT_TRUE(Within(10000, [&] {
-                return Child<QFileSystemWatcher>(page, QStringLiteral("usedFiles"))
-                    ->files()
-                    .contains(QFileInfo(sheet).canonicalFilePath());
-            }));
+            ASSERT_TRUE(known());
             writeFile(QStringLiteral("site/css/site.css"), "#main { color: rgb(200, 0, 0); }\n");
         }
         EXPECT_TRUE(gives(page->browser->page(), colour, QStringLiteral("rgb(200, 0, 0)")));
