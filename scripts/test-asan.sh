@@ -8,6 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 # Leaks are not checked: Qt WebEngine (Chromium) and fontconfig keep what they allocate until the
 # process ends, and that is all LeakSanitizer reports. Sized-delete mismatches are not checked either:
-# Chromium inside libQt6WebEngineCore frees its own objects so when a page is destroyed.
-export ASAN_OPTIONS="detect_leaks=0:new_delete_type_mismatch=0:halt_on_error=1:detect_odr_violation=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Chromium inside libQt6WebEngineCore frees its own objects so when a page is destroyed. The
+# one-definition-rule check stays on: the launcher and the program module share no state of their own.
+export ASAN_OPTIONS="detect_leaks=0:new_delete_type_mismatch=0:halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 exec "$here/test.sh" "$build"
