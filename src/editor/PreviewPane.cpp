@@ -277,12 +277,12 @@ void PreviewPane::watchArea()
         if (m_area)
             m_area->disconnect(this);
         m_area = area;
-        if (m_area)
-            connect(m_area, &QMdiArea::subWindowActivated, this, &PreviewPane::watchArea);
+        if (area)
+            connect(area, &QMdiArea::subWindowActivated, this, &PreviewPane::watchArea);
     }
     // A window maximised, minimised or restored changes what the others can see.
-    if (m_area)
-        for (QMdiSubWindow *other : m_area->subWindowList())
+    if (area)
+        for (QMdiSubWindow *other : area->subWindowList())
             connect(other, &QMdiSubWindow::windowStateChanged, m_sightCheck, qOverload<>(&QTimer::start),
                     Qt::UniqueConnection);
     m_sightCheck->start();

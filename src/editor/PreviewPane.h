@@ -93,8 +93,10 @@ private:
     bool m_reloadedAfterCrash = false; // one reload after a renderer died by itself, per update
 
     QMdiSubWindow *m_window = nullptr; // the editor window the pane is in, if any
-    QPointer<QMdiArea> m_area;         // and the area that holds it, once it does
-    QTimer *m_sightCheck = nullptr;    // whether the preview can be seen, once the windows have settled
+    // And the area that holds it, once it does; held as a plain object, since the pane may go while
+    // the area is half destroyed (no longer an area) around it.
+    QPointer<QObject> m_area;
+    QTimer *m_sightCheck = nullptr; // whether the preview can be seen, once the windows have settled
     bool m_inLayout = true;
     bool m_seen = true;
     bool m_showOnReturn = false; // the preview file is to be shown afresh when it can be seen again
