@@ -13,9 +13,10 @@ class Problems : public Session
 TEST_F(Problems, F8AndShiftF8PutTheCaretOnTheProblemsLines)
 {
 #if defined(__SANITIZE_ADDRESS__)
-    // Known fault, open: in the sanitizer build no problem reaches the window in this run (the
-    // helper itself, run alone on this page, reports both), so F8 never leaves the first line.
-    GTEST_SKIP() << "no problems arrive in the sanitizer build: under investigation";
+    // Known fault, open: in the slower sanitizer build the check comes after the first try's key,
+    // which itself makes a problem on line 2, and the tries' Ctrl+Z then did not take the typed keys
+    // back; the problems themselves do reach the window.
+    GTEST_SKIP() << "the retries go astray in the sanitizer build: under investigation";
 #endif
     const QString path = page(QStringLiteral("broken.html"));
     writeFile(path, "<!DOCTYPE html>\r\n"
