@@ -12,12 +12,6 @@ class Problems : public Session
 
 TEST_F(Problems, F8AndShiftF8PutTheCaretOnTheProblemsLines)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Known fault, open: in the slower sanitizer build the check comes after the first try's key,
-    // which itself makes a problem on line 2, and the tries' Ctrl+Z then did not take the typed keys
-    // back; the problems themselves do reach the window.
-    GTEST_SKIP() << "the retries go astray in the sanitizer build: under investigation";
-#endif
     const QString path = page(QStringLiteral("broken.html"));
     writeFile(path, "<!DOCTYPE html>\r\n"
                     "<html><head><title>Broken</title></head><body>\r\n"
@@ -45,12 +39,14 @@ TEST_F(Problems, F8AndShiftF8PutTheCaretOnTheProblemsLines)
     for (int attempt = 0; attempt < 20 && !landed; ++attempt) {
         ASSERT_TRUE(desktop->keys(
             {QStringLiteral("ctrl+Home"), QStringLiteral("F8"), QStringLiteral("Q"), QStringLiteral("ctrl+s")}));
-        landed = Within(2000, [&] { return lineOf("Q") != 0; }) && lineOf("Q") != 1;
-        if (!landed) { // the check has not come yet: the key went to the first line, taken back
-            ASSERT_TRUE(desktop->keys({QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")}));
+        landed = Within(2000, [&] { return lineOf("Q") != 0; }) && lineOf("Q") == 4;
+        if (!landed) {
+            // The check had not come yet (or came for the text with the key in it): the key is taken
+            // away again (a save empties the Undo buffer, so not by Ctrl+Z) and the next try waits.
+            ASSERT_TRUE(desktop->keys({QStringLiteral("BackSpace"), QStringLiteral("ctrl+s")}));
         }
     }
-    ASSERT_TRUE(landed) << "F8 never left the first line";
+    ASSERT_TRUE(landed) << "F8 never reached the first problem";
     EXPECT_EQ(lineOf("Q"), 4);
     // F8 on to the next (line 6), Shift+F8 back to line 4.
     ASSERT_TRUE(desktop->keys({QStringLiteral("F8"), QStringLiteral("J"), QStringLiteral("shift+F8"),
