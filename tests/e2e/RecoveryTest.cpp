@@ -109,6 +109,9 @@ TEST_F(Recovery, SigtermKeepsTheCopyRemovesThePreviewAndNoDiscardsIt)
         << "no preview file";
     ASSERT_TRUE(desktop->activate(main->id));
     ASSERT_TRUE(desktop->keys({QStringLiteral("q")}));
+    // The key taken in (the title marks the change) before the signal comes.
+    ASSERT_TRUE(waitForWindow(first->processId(), QStringLiteral("Tagsmith - [") + page + QStringLiteral("*]")))
+        << "the key did not change the document";
     ::kill(pid_t(first->processId()), SIGTERM);
     ASSERT_TRUE(waitForExit(first)) << "SIGTERM did not end the program";
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
