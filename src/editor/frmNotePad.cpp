@@ -260,7 +260,8 @@ void frmNotePad::checkPage()
         return;
     }
     // The page is checked as the preview shows it: a server page as its server would send it.
-    PreviewSource shown = previewSource(m_program.settings.serverPages(), m_program.settings.serverPagesEverywhere());
+    PreviewSource shown =
+        previewSource(m_program.settings.serverPages(), m_program.settings.serverPagesEverywhere(), false);
     PageCheckSource source;
     source.documentFolder = previewFolder();
     source.documentPath = shown.documentPath;
@@ -302,7 +303,7 @@ void frmNotePad::UpdatePreview()
     returnFocusToText();
 }
 
-PreviewSource frmNotePad::previewSource(bool processOn, bool everyPage) const
+PreviewSource frmNotePad::previewSource(bool processOn, bool everyPage, bool loadedFilesToo) const
 {
     PreviewSource source;
     source.documentPath = hasPath() ? caption() : QString();
@@ -315,7 +316,7 @@ PreviewSource frmNotePad::previewSource(bool processOn, bool everyPage) const
     for (frmNotePad *w : m_program.host->editors()) {
         if (w == this || !w->hasPath() || !m_program.documents.state(w->slot()).IsModified)
             continue;
-        if (source.kind == ServerPageKind::None && w->isPage())
+        if (source.kind == ServerPageKind::None && (w->isPage() || !loadedFilesToo))
             continue;
         const QString path = QFileInfo(w->caption()).canonicalFilePath();
         if (!path.isEmpty())

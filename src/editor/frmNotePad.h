@@ -98,7 +98,9 @@ protected:
 
 private:
     void onTextChanged();
-    struct PreviewSource previewSource(bool processOn, bool everyPage) const;
+    // What the page is made from; the unsaved style sheets and scripts of other windows only with
+    // loadedFilesToo (the preview loads them; the check of a page that is no server page does not).
+    struct PreviewSource previewSource(bool processOn, bool everyPage, bool loadedFilesToo = true) const;
     void takeUsedFiles();
     bool usesFile(const QString &canonicalPath) const;
     bool checksWanted() const;
