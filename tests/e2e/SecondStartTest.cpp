@@ -4,6 +4,7 @@
 #include "e2e/Session.h"
 
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 
 #include <csignal>
 
@@ -95,6 +96,9 @@ TEST_F(SecondStart, GivingUpOnTheRunningInstanceSaysSoInAMessageBox)
     ASSERT_FALSE(startAndWait({}, &first).isEmpty()) << "no main window";
     // The running instance is stuck: the file slot it would empty stays full.
     ASSERT_EQ(::kill(pid_t(first->processId()), SIGSTOP), 0);
+    // It stays stuck until the second start has ended: let go earlier, it takes the slot's file and
+    // brings its own window to the front, over the box, and the key meant for the box goes to it.
+    const auto resume = qScopeGuard([first] { ::kill(pid_t(first->processId()), SIGCONT); });
     storeSetting(QStringLiteral("AppInstance"), QStringLiteral("FileToOpen"), QStringLiteral("stuck.html"));
 
     const QString other = page(QStringLiteral("other.html"));
@@ -103,11 +107,11 @@ TEST_F(SecondStart, GivingUpOnTheRunningInstanceSaysSoInAMessageBox)
     QProcess *second = start({QStringLiteral("other.html")});
     // It waits a minute for the slot before it gives up.
     const auto box = waitForWindow(second->processId(), QStringLiteral("Tagsmith"), 120000);
-    ::kill(pid_t(first->processId()), SIGCONT);
     ASSERT_TRUE(box) << "no message box";
     ASSERT_TRUE(desktop->activate(box->id));
     ASSERT_TRUE(desktop->keys({QStringLiteral("Return")}));
     ASSERT_TRUE(waitForExit(second)) << "the second start did not end";
     EXPECT_EQ(second->exitCode(), 1);
+    ::kill(pid_t(first->processId()), SIGCONT);
     EXPECT_EQ(first->state(), QProcess::Running);
 }
