@@ -5,8 +5,10 @@
 #include "editor/PageChannel.h"
 #include "editor/PreviewPage.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -43,6 +45,7 @@ PreviewPane::PreviewPane(QWidget *parent) : QObject(parent)
     m_view->setPage(page);
     connect(page, &SilentPage::scriptError, this, &PreviewPane::scriptError);
     m_view->setFocusPolicy(Qt::ClickFocus);
+    m_view->installEventFilter(this);
     m_channel = new PageChannel(m_view, this);
     connect(m_channel, &PageChannel::hung, this, &PreviewPane::onHung);
     m_aliveCheck = new QTimer(this);
@@ -76,7 +79,8 @@ void PreviewPane::show(const QString &previewFile, const QUrl &address, bool nav
         m_scrollFile = previewFile;
     }
     m_file = previewFile;
-    m_channel->setPageSize(QFileInfo(previewFile).size());
+    m_pageSize = QFileInfo(previewFile).size();
+    m_channel->setPageSize(m_pageSize);
     m_address = address;
     m_header = header;
     m_reloadedAfterCrash = false;
@@ -134,6 +138,13 @@ void PreviewPane::load(bool navigate, bool checkAfterwards)
 {
     MarkLoading(m_view);
     m_placePending = !m_scroll.isNull();
+    ++m_loads;
+    const bool big = m_placePending && m_pageSize >= StandInSize;
+    if (big)
+        coverWhileLoading();
+    else
+        dropStandIn();
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
     const bool fresh = std::exchange(m_bypassCache, false);
     if (fresh && m_view->url() == m_address)
         m_view->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
@@ -141,6 +152,8 @@ void PreviewPane::load(bool navigate, bool checkAfterwards)
         m_view->load(m_address);
     else
         m_view->page()->triggerAction(QWebEnginePage::Reload);
+    if (big)
+        placeWhileLoading(m_loads, started);
     if (checkAfterwards)
         m_aliveCheck->start();
     Q_EMIT shown(navigate);
@@ -168,6 +181,7 @@ void PreviewPane::onRendererGone()
     m_channel->forget();
     m_aliveCheck->stop();
     m_checkingAfterLoad = false;
+    dropStandIn();
     if (!m_seen) {
         // Whatever it was, the page is shown afresh when it can be seen again.
         m_ending = Ending::None;
@@ -194,11 +208,67 @@ void PreviewPane::restoreScroll(bool ok)
     // discarded, cut short by the preview's) has put nothing back yet.
     if (!ok)
         return;
-    if (m_settled || m_scroll.isNull() || PreviewFileOf(m_view->url()) != m_scrollFile) {
+    if (m_settled || m_scroll.isNull() || m_placedLoad == m_loads || PreviewFileOf(m_view->url()) != m_scrollFile) {
         m_placePending = false;
+        dropStandIn();
         return;
     }
     scrollBack(5);
+}
+
+void PreviewPane::coverWhileLoading()
+{
+    if (m_standIn || !m_seen || !m_view->isVisible() || m_view->url().isEmpty())
+        return;
+    m_standIn = new QLabel(m_view);
+    m_standIn->setObjectName(QStringLiteral("standIn"));
+    m_standIn->setPixmap(m_view->grab());
+    m_standIn->setGeometry(m_view->rect());
+    m_standIn->installEventFilter(this);
+    m_standIn->show();
+    m_standIn->raise();
+}
+
+void PreviewPane::dropStandIn()
+{
+    if (!m_standIn)
+        return;
+    m_standIn->hide();
+    m_standIn->deleteLater();
+    m_standIn = nullptr;
+}
+
+void PreviewPane::placeWhileLoading(int load, qint64 since)
+{
+    // A big page is parsed and laid out in long steps, between which it answers: as soon as it
+    // reaches down to its place, it is put there. The page before (the question may reach it before
+    // the new one has replaced it) began before this load did. Answers: 2 put back, 1 loaded
+    // without reaching there (the load's end does what can be done), 0 not yet.
+    const QString script =
+        QStringLiteral("(function(){if(performance.timeOrigin<%1)return 0;var e=document.scrollingElement;"
+                       "if(e&&e.scrollHeight-window.innerHeight>=%3-1){window.scrollTo(%2,%3);return 2;}"
+                       "return document.readyState==='complete'?1:0;})()")
+            .arg(since - 5)
+            .arg(m_scroll.x())
+            .arg(m_scroll.y());
+    QPointer<PreviewPane> self = this;
+    auto current = [self, load] {
+        return self && !self->m_settled && self->m_seen && self->m_placePending && load == self->m_loads;
+    };
+    m_channel->ask(script, QWebEngineScript::ApplicationWorld, [self, current, load, since](const QVariant &state) {
+        if (!current())
+            return;
+        if (state.toInt() == 2) {
+            self->m_placePending = false;
+            self->m_placedLoad = load;
+            self->dropStandIn();
+        } else if (state.toInt() == 0) {
+            QTimer::singleShot(250, self, [self, current, load, since] {
+                if (current())
+                    self->placeWhileLoading(load, since);
+            });
+        }
+    });
 }
 
 void PreviewPane::scrollBack(int tries)
@@ -216,6 +286,7 @@ void PreviewPane::scrollBack(int tries)
             return;
         if (there.toBool() || tries <= 1) {
             self->m_placePending = false;
+            self->dropStandIn();
             return;
         }
         QTimer::singleShot(100, self, [self, tries] {
@@ -231,6 +302,7 @@ void PreviewPane::detach()
     m_aliveCheck->stop();
     m_sightCheck->stop();
     m_settled = true;
+    dropStandIn();
     m_view->page()->disconnect(this);
     if (m_area)
         m_area->disconnect(this);
@@ -267,6 +339,14 @@ bool PreviewPane::eventFilter(QObject *watched, QEvent *event)
     // The window is given to an area after the pane is made, and may be moved to another.
     if (watched == m_window && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
         watchArea();
+    // The picture is of the page as it was: the view at another size, or the user reaching for the
+    // page, shows the page as it is.
+    if ((watched == m_view && event->type() == QEvent::Resize) ||
+        (watched == m_standIn && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel))) {
+        const bool reached = watched == m_standIn;
+        dropStandIn();
+        return reached;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -308,6 +388,7 @@ void PreviewPane::setSeen(bool seen)
         m_view->hide();
         m_aliveCheck->stop();
         m_checkingAfterLoad = false;
+        dropStandIn();
         if (m_view->url().isEmpty()) {
             discard();
             return;

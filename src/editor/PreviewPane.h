@@ -9,6 +9,8 @@
 // window's preview. A preview nobody can see (its window minimised, covered by a maximised window,
 // or laid out without a preview) holds no page: its view is hidden and its page discarded, and it
 // comes back with the preview file afresh, where it was scrolled to, when it can be seen again.
+// A big page takes seconds to load again after a change, and shows its top meanwhile: its last
+// picture stands in for it until the new page is back where it was.
 #pragma once
 
 #include <QObject>
@@ -20,6 +22,7 @@
 class PageChannel;
 class QMdiArea;
 class QMdiSubWindow;
+class QLabel;
 class QTimer;
 class QVariant;
 class QWebEngineView;
@@ -53,6 +56,9 @@ public:
     // For the benchmark that measures what giving up covered pages costs: with keep, previews of
     // windows covered by a maximised one keep their pages, for the rest of the process.
     static void KeepCoveredPages(bool keep);
+    // Pages from this size on (their source, in bytes) are covered by their last picture while they
+    // load again.
+    static constexpr qint64 StandInSize = qint64(1) << 20;
 
 Q_SIGNALS:
     // The browser was sent to the preview file (navigated) or reloaded.
@@ -70,6 +76,9 @@ private:
     void onRendererGone();
     void restoreScroll(bool ok);
     void scrollBack(int tries);
+    void placeWhileLoading(int load, qint64 since);
+    void coverWhileLoading();
+    void dropStandIn();
     void takePlace(const QVariant &probed);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void watchArea();
@@ -89,6 +98,10 @@ private:
     QString m_scrollFile;
     bool m_placePending = false; // a load is under way that will scroll the page back to m_scroll
     bool m_bypassCache = false;  // the next load reads the page's files afresh
+    qint64 m_pageSize = 0;
+    int m_loads = 0;             // loads begun, so that a look at an older one stops
+    int m_placedLoad = 0;        // the load whose page was put back in place while it loaded
+    QLabel *m_standIn = nullptr; // the page's last picture, while it loads again
     enum class Ending { None, ThenShowAgain, ThenNotice } m_ending = Ending::None;
     bool m_reloadedAfterCrash = false; // one reload after a renderer died by itself, per update
 

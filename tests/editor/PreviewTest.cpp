@@ -12,10 +12,12 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWebEngineView>
 
 namespace
@@ -275,6 +277,53 @@ TEST_F(Preview, ViewPageOfAnUnchangedDocumentOpensAtOnceAtTheFilesAddress)
     EXPECT_EQ(program->ViewPageURL, QUrl::fromLocalFile(path).toString());
     EXPECT_EQ(lastCaption, QStringLiteral("The Title"));
     EXPECT_FALSE(program->ViewPageOpen);
+}
+
+// A big page takes seconds to load again after a change: its last picture stands in for it, not its
+// top, until the new page is back where the old one was scrolled to.
+TEST_F(Preview, BigPageShowsItsLastPictureUntilItIsBackInPlace)
+{
+    QByteArray page = "<!DOCTYPE html>\r\n<p id=\"p\">top</p>\r\n";
+    for (int i = 0; page.size() < 3 * 1024 * 1024; ++i)
+        page += "<p>line " + QByteArray::number(i) + " of a long page</p>\r\n";
+    OpenDocument(*program, writeFile(QStringLiteral("big.html"), page));
+    frmNotePad *w = active();
+    QSignalSpy updates(w, &frmNotePad::previewUpdated);
+    ASSERT_TRUE(waitFor([&] { return updates.size() == 1; }, 30000));
+    auto ask = [&](const QString &script) {
+        const auto answer = RunScript(w->browser->page(), script, 30000);
+        return answer ? answer->toString() : QString();
+    };
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return ask(QStringLiteral(
+                       "String(document.readyState === 'complete' && !!document.getElementById('p'))")) ==
+                   QStringLiteral("true");
+        },
+        60000));
+    ask(QStringLiteral("window.scrollTo(0, 20000); ''"));
+    ASSERT_TRUE(waitFor([&] { return ask(QStringLiteral("String(window.scrollY)")) == QStringLiteral("20000"); }));
+    QTest::qWait(300); // the scrolled page painted
+    const QImage before = w->browser->grab().toImage();
+
+    QSignalSpy loaded(w->browser, &QWebEngineView::loadFinished);
+    w->Text1->setSelStart(int(w->Text1->text().indexOf(QStringLiteral("top"))));
+    w->Text1->replaceSelection(QStringLiteral("new "));
+    ASSERT_TRUE(waitFor([&] { return updates.size() == 2; }, 15000));
+    auto *standIn = w->browser->findChild<QLabel *>(QStringLiteral("standIn"));
+    ASSERT_TRUE(standIn && standIn->isVisible()) << "the page's top shows while it loads";
+    EXPECT_EQ(standIn->pixmap().toImage(), before);
+
+    // The new page is put back in place, and then shows itself.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return ask(QStringLiteral("String(document.getElementById('p').textContent === 'new top' && "
+                                      "window.scrollY)")) == QStringLiteral("20000");
+        },
+        60000));
+    EXPECT_TRUE(waitFor([&] { return !w->browser->findChild<QLabel *>(QStringLiteral("standIn")); }, 60000));
+    EXPECT_TRUE(waitFor([&] { return !loaded.isEmpty(); }, 60000));
+    EXPECT_EQ(ask(QStringLiteral("String(window.scrollY)")), QStringLiteral("20000"));
 }
 
 // A page whose folder's name holds characters its encoding cannot hold keeps its scroll position
