@@ -336,12 +336,19 @@ void frmNotePad::takeUsedFiles()
         if (QFileInfo(file).isFile())
             m_usedWatcher->addPath(file);
     // The style sheets (imported ones too), scripts, images and frames of the page, as its elements
-    // name them, resolved against its address. (The engine keeps no resource timing for the
-    // preview's own scheme.)
+    // name them, and the images and fonts its styles name (in sheets, style elements and attributes,
+    // and the old background attribute), resolved against its address or their sheet's. (The engine
+    // keeps no resource timing for the preview's own scheme.)
     static const QString Listed = QStringLiteral(
-        "(function(){var a=[];(function sheets(list){for(var s of list){if(s.href)a.push(s.href);var r=[];"
-        "try{r=s.cssRules;}catch(e){}var inner=[];for(var x of r)if(x.styleSheet)inner.push(x.styleSheet);"
-        "sheets(inner);}})(document.styleSheets);"
+        "(function(){var a=[],base=document.baseURI;"
+        "function add(u,b){try{a.push(new URL(u,b).href);}catch(e){}}"
+        "function urls(t,b){var re=/url\\(\\s*(['\"]?)([^'\")]+)\\1\\s*\\)/g,m;while((m=re.exec(t)))add(m[2],b);}"
+        "function rules(list,b){for(var x of list){if(x.styleSheet)sheet(x.styleSheet);"
+        "else if(x.cssRules)rules(x.cssRules,b);else if(x.style)urls(x.style.cssText,b);}}"
+        "function sheet(s){if(s.href)a.push(s.href);var r=[];try{r=s.cssRules;}catch(e){}rules(r,s.href||base);}"
+        "for(var s of document.styleSheets)sheet(s);"
+        "for(var e of document.querySelectorAll('[style]'))urls(e.getAttribute('style'),base);"
+        "for(var e of document.querySelectorAll('[background]'))add(e.getAttribute('background'),base);"
         "for(var e of document.querySelectorAll('script[src],img[src],iframe[src],frame[src],link[href],"
         "input[src],source[src],video[src],audio[src],embed[src],object[data]'))a.push(e.src||e.href||e.data);"
         "return a;})()");

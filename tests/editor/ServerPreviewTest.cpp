@@ -176,6 +176,34 @@ TEST_F(ServerPreview, StyleSheetChangedElsewhereRestylesThePreview)
     }
 }
 
+// The images and fonts a page's styles name are among the files its preview watches, wherever the
+// styles are written, resolved against the sheet that names them.
+TEST_F(ServerPreview, FilesThePagesStylesNameAreWatched)
+{
+    writeFile(QStringLiteral("site/css/look.css"), "@media screen { h1 { background: url('../img/sheet.png'); } }\n"
+                                                   "@font-face { font-family: x; src: url(fonts/x.woff); }\n");
+    const QStringList named = {QStringLiteral("site/img/sheet.png"), QStringLiteral("site/css/fonts/x.woff"),
+                               QStringLiteral("site/pages/element.png"), QStringLiteral("site/pages/my attribute.png"),
+                               QStringLiteral("site/pages/old.gif")};
+    for (const QString &file : named) {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QFileInfo(file).path()));
+        writeFile(file, "x");
+    }
+    frmNotePad *page = open(QStringLiteral("site/pages/styled.html"),
+                            "<!DOCTYPE html>\n<html><head><link rel=\"stylesheet\" href=\"../css/look.css\">\n"
+                            "<style>p { background-image: url(\"element.png\"); }</style></head>\n"
+                            "<body background=\"old.gif\"><h1 style=\"background: url('my%20attribute.png')\">"
+                            "Styled</h1><p>text</p></body></html>\n");
+    for (const QString &file : named) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_TRUE(Within(10000, [&] {
+            return Child<QFileSystemWatcher>(page, QStringLiteral("usedFiles"))
+                ->files()
+                .contains(QFileInfo(dir.filePath(file)).canonicalFilePath());
+        }));
+    }
+}
+
 // View Page shows server pages as pages, processed as in the preview; never a blank window.
 TEST_F(ServerPreview, ViewPageShowsServerPages)
 {
