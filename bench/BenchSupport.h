@@ -68,6 +68,14 @@ inline void Report(const char *name, double figure, double baseline, double targ
     std::fflush(stdout);
 }
 
+// A figure shown for where the time goes, beside its baseline, with no goal of its own.
+inline void Inform(const char *name, double figure, double baseline, const char *unit = "ms")
+{
+    std::printf("%-44s %10.1f %s  baseline %10.1f %s  ratio %5.2f  (no target)\n", name, figure, unit, baseline, unit,
+                figure / baseline);
+    std::fflush(stdout);
+}
+
 // Settings, cache and home folders of the benchmark's own, and what the browser engine needs, set
 // before the application starts (offscreen, no sandbox as root, shared contexts, preview scheme).
 inline QTemporaryDir *FreshHome()
