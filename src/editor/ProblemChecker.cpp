@@ -8,6 +8,8 @@
 
 #include <utility>
 
+#include <unistd.h>
+
 namespace
 {
 // Far beyond what the largest page takes, so that only a hung checker is ended.
@@ -74,6 +76,12 @@ void ProblemChecker::start(const QByteArray &page, const PageCheckSource &source
     connect(m_process, &QProcess::started, this, [this, input = PageCheckInput(page, source)] {
         m_process->write(input);
         m_process->closeWriteChannel();
+    });
+    // The check yields the processor to the editor and the preview: typing never waits for it.
+    m_process->setChildProcessModifier([] {
+        if (::nice(10) == -1) {
+            // Left at the editor's priority: slower typing during a check, nothing worse.
+        }
     });
     m_limit->start();
     m_process->start(m_program, m_leading + PageCheckArguments(source));

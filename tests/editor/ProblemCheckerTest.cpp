@@ -9,6 +9,10 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+
+#include <sys/resource.h>
+
 namespace
 {
 const QByteArray Unclosed = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n<body>\n<div>\n</body></html>\n";
@@ -34,6 +38,18 @@ TEST(ProblemChecker, TheProgramsCheckModeFindsTheProblems)
     EXPECT_TRUE(completed);
     ASSERT_EQ(problems.size(), 1);
     EXPECT_EQ(ProblemText(problems[0]), QStringLiteral("4: missing </div>"));
+}
+
+// The check runs at a lower priority than the editor, so that typing never waits for it.
+TEST(ProblemChecker, TheCheckYieldsTheProcessorToTheEditor)
+{
+    ProblemChecker checker;
+    checker.setCommand(QStringLiteral("/bin/sh"),
+                       {QStringLiteral("-c"), QStringLiteral("printf '1\\t1\\tW\\t\\tniceness %s\\n' \"$(nice)\"")});
+    const QList<PageProblem> problems = CheckedBy(checker, Unclosed);
+    ASSERT_EQ(problems.size(), 1);
+    const int own = ::getpriority(PRIO_PROCESS, 0);
+    EXPECT_EQ(problems[0].message, QStringLiteral("niceness %1").arg(std::min(own + 10, 19)));
 }
 
 struct BrokenCase {
