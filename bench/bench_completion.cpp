@@ -122,15 +122,18 @@ int main(int argc, char **argv)
     const Figures top = Measure(bench, home, QStringLiteral("rows.html"), table, "text of row", 2, 0.02);
     const Figures bottom = Measure(bench, home, QStringLiteral("rows.html"), table, "text of row", 2, 0.98);
 
-    Report("letter after \"<\" to the list shown, 10 MB page (target 30 ms)", mixed.listOn, mixed.listOff, 30.0);
-    Report("  of it, the key handled before the repaint", mixed.handledOn, mixed.handledOff, 30.0);
+    // The goal is absolute (30 ms from the key), so the ratio's target is 30 ms over the baseline.
+    Report("letter after \"<\" to the list shown, 10 MB page (target 30 ms)", mixed.listOn, mixed.listOff,
+           30.0 / mixed.listOff);
+    Report("  of it, the key handled before the repaint", mixed.handledOn, mixed.handledOff, 30.0 / mixed.handledOff);
     Report("  a plain letter to its repaint, against a small page", mixed.letter, few.letter, 2.0);
     std::printf("table page: %.1f MB, %d rows\n", table.size() / 1e6, 124862);
-    Report("letter after \"<\" to the list shown, table page (target 30 ms)", rows.listOn, rows.listOff, 30.0);
-    Report("  of it, the key handled before the repaint", rows.handledOn, rows.handledOff, 30.0);
+    Report("letter after \"<\" to the list shown, table page (target 30 ms)", rows.listOn, rows.listOff,
+           30.0 / rows.listOff);
+    Report("  of it, the key handled before the repaint", rows.handledOn, rows.handledOff, 30.0 / rows.handledOff);
     Report("  a plain letter to its repaint, against a small page", rows.letter, few.letter, 2.0);
     Report("  a plain letter near the end, against near the start", bottom.letter, top.letter, 2.0);
-    Report("  the list on a small page", few.listOn, few.listOff, 30.0);
+    Report("  the list on a small page", few.listOn, few.listOff, 30.0 / few.listOff);
     // The context read alone: the text before the caret within its reach.
     const qsizetype middle = big.indexOf("in stock", big.size() / 2);
     const QByteArray before = big.mid(middle - MarkupContext::Reach, MarkupContext::Reach) + "<t";
@@ -138,7 +141,7 @@ int main(int argc, char **argv)
         if (MarkupContext::OfferAt(before).kind != MarkupContext::Offer::Kind::Elements)
             std::abort();
     });
-    Report("  the context read alone", read, mixed.handledOff, 30.0);
+    Report("  the context read alone", read, mixed.handledOff, 30.0 / mixed.handledOff);
     delete home;
     return 0;
 }
