@@ -10,12 +10,6 @@
 
 #include <unistd.h>
 
-namespace
-{
-// Far beyond what the largest page takes, so that only a hung checker is ended.
-constexpr int DefaultTimeLimit = 20000;
-} // namespace
-
 ProblemChecker::ProblemChecker(QObject *parent) : QObject(parent), m_limit(new QTimer(this))
 {
     m_limit->setSingleShot(true);

@@ -25,6 +25,9 @@ public:
 
     // The helper: a program and the arguments before the check's own; no program, no checks.
     void setCommand(const QString &program, const QStringList &leading = {});
+    // A check that takes longer is ended (by default far beyond what the largest page takes, so that
+    // only a hung checker is ended).
+    static constexpr int DefaultTimeLimit = 20000;
     void setTimeLimit(int ms);
 
     // Checks the page (UTF-8) of a document where the source says.

@@ -72,6 +72,9 @@ TEST_P(BrokenChecker, GivesNoProblemsAndTheNextCheckRuns)
     EXPECT_FALSE(completed);
     EXPECT_FALSE(checker.busy());
 
+    // The real check, which on a sanitizer build of a busy machine may take longer than the broken
+    // helpers were given.
+    checker.setTimeLimit(ProblemChecker::DefaultTimeLimit);
     checker.setCommand(QStringLiteral(TAGSMITH_BINARY));
     EXPECT_EQ(CheckedBy(checker, Unclosed).size(), 1);
 }
