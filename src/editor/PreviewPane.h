@@ -98,7 +98,7 @@ private:
     QString m_scrollFile;
     bool m_placePending = false; // a load is under way that will scroll the page back to m_scroll
     bool m_bypassCache = false;  // the next load reads the page's files afresh
-    qint64 m_pageSize = 0;
+    qint64 m_pageSize = 0;       // of the preview file last shown, in bytes
     int m_loads = 0;             // loads begun, so that a look at an older one stops
     int m_placedLoad = 0;        // the load whose page was put back in place while it loaded
     QLabel *m_standIn = nullptr; // the page's last picture, while it loads again

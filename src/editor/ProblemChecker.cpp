@@ -72,11 +72,8 @@ void ProblemChecker::start(const QByteArray &page, const PageCheckSource &source
         m_process->closeWriteChannel();
     });
     // The check yields the processor to the editor and the preview: typing never waits for it.
-    m_process->setChildProcessModifier([] {
-        if (::nice(10) == -1) {
-            // Left at the editor's priority: slower typing during a check, nothing worse.
-        }
-    });
+    // Should it fail, the check runs at the editor's priority: slower typing meanwhile, nothing worse.
+    m_process->setChildProcessModifier([] { [[maybe_unused]] const int niceness = ::nice(10); });
     m_limit->start();
     m_process->start(m_program, m_leading + PageCheckArguments(source));
 }
