@@ -281,7 +281,7 @@ void PreviewPane::scrollBack(int tries)
                                .arg(m_scroll.x())
                                .arg(m_scroll.y());
     QPointer<PreviewPane> self = this;
-    m_view->page()->runJavaScript(script, [self, tries](const QVariant &there) {
+    m_channel->ask(script, QWebEngineScript::MainWorld, [self, tries](const QVariant &there) {
         if (!self || self->m_settled)
             return;
         if (there.toBool() || tries <= 1) {
