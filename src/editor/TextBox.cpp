@@ -8,6 +8,8 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -16,9 +18,61 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
+// Typing on a long text. QScintilla tells its accessibility layer where each change and each caret
+// move falls as a character offset counted from the start of the text: on a 10 MB page one such count
+// takes longer than everything else a key press does. While no assistive technology listens:
+// - the text box's accessible is a plain editable-text one (QScintilla's own counts at every caret
+//   move once it exists); when one starts listening, the plain ones go and it gets QScintilla's;
+// - a key handed to QScintilla is handled with QScintilla's after-change notices turned off. The
+//   text box notes each change as it begins and gives the same notice (SCN_MODIFIED, and with it
+//   textChanged) itself as soon as the change is done: when the next one begins, at the first other
+//   notice (a character added, a list item chosen...), or when the key has been handled. From that
+//   first other notice on, notices flow as usual, so what is written in answer to a key is told of
+//   while it is written.
 namespace
 {
+// Every flag an after-change notice can carry: with all of them masked, QScintilla sends none, while
+// the notices before a change (SC_MOD_BEFOREINSERT, SC_MOD_BEFOREDELETE) still come.
+constexpr long AfterChangeFlags = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT |
+                                  QsciScintillaBase::SC_PERFORMED_USER | QsciScintillaBase::SC_PERFORMED_UNDO |
+                                  QsciScintillaBase::SC_PERFORMED_REDO | QsciScintillaBase::SC_MULTISTEPUNDOREDO |
+                                  QsciScintillaBase::SC_LASTSTEPINUNDOREDO | QsciScintillaBase::SC_MULTILINEUNDOREDO |
+                                  QsciScintillaBase::SC_STARTACTION;
 
+QAccessibleInterface *PlainAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("TextBox") || QAccessible::isActive() || !object || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+}
+
+class AccessibilityStarts : public QAccessible::ActivationObserver
+{
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active)
+            return;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (!qobject_cast<TextBox *>(widget))
+                continue;
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+            if (accessible && !accessible->textInterface())
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
+        }
+    }
+};
+
+void KeepAccessiblesPlainWhileNobodyListens()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(PlainAccessible);
+    static AccessibilityStarts observer;
+    QAccessible::installActivationObserver(&observer);
+}
 } // namespace
 
 TextBox::TextBox(QWidget *parent) : QsciScintilla(parent)
@@ -41,8 +95,73 @@ TextBox::TextBox(QWidget *parent) : QsciScintilla(parent)
     setAcceptDrops(true);
     keepSelectionsWhole();
 
+    KeepAccessiblesPlainWhileNobodyListens();
+    // Connected before anything else of the program listens, so that a held change is told of
+    // before any other notice that follows it. The save point's notices are not among them: they
+    // come in the middle of a change, after the text changed and before QScintilla would tell of it.
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length) { changeBegins(position, type, length); });
+    const auto otherNotice = [this] { releaseChangeNotices(); };
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, otherNotice);
+    connect(this, qOverload<const char *, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this, otherNotice);
+    connect(this, &QsciScintillaBase::SCN_AUTOCCOMPLETED, this, otherNotice);
+    connect(this, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, otherNotice);
+    connect(this, &QsciScintillaBase::SCN_AUTOCCHARDELETED, this, otherNotice);
+    connect(this, qOverload<const char *, int>(&QsciScintillaBase::SCN_USERLISTSELECTION), this, otherNotice);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, otherNotice);
+    connect(this, &QsciScintillaBase::SCN_MODIFYATTEMPTRO, this, otherNotice);
+
     m_colouring = new MarkupColouring(this);
     m_completion = new MarkupCompletion(this);
+}
+
+void TextBox::holdChangeNotices()
+{
+    if (m_holding || QAccessible::isActive())
+        return;
+    m_holding = true;
+    m_eventMask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, m_eventMask & ~AfterChangeFlags);
+}
+
+void TextBox::releaseChangeNotices()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    SendScintilla(SCI_SETMODEVENTMASK, m_eventMask);
+    noticeHeldChange();
+}
+
+void TextBox::changeBegins(int position, int type, int length)
+{
+    // Notices this text box gives itself, and the checks before an insertion, change nothing here.
+    if (!m_holding || (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_INSERTCHECK)))
+        return;
+    if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) {
+        releaseChangeNotices();
+        return;
+    }
+    noticeHeldChange(); // the change before this one is done
+    HeldChange change{position, type, length, QByteArray(), SendScintilla(SCI_GETLINECOUNT)};
+    if (type & SC_MOD_BEFOREDELETE)
+        change.removed = bytesIn(position, position + length).toByteArray();
+    m_held = std::move(change);
+}
+
+void TextBox::noticeHeldChange()
+{
+    if (!m_held)
+        return;
+    const HeldChange change = std::move(*m_held);
+    m_held.reset();
+    const bool insertion = change.type & SC_MOD_BEFOREINSERT;
+    const QByteArray text =
+        insertion ? bytesIn(change.position, change.position + change.length).toByteArray() : change.removed;
+    const int type = (change.type & ~(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) |
+                     (insertion ? SC_MOD_INSERTTEXT : SC_MOD_DELETETEXT);
+    const int linesAdded = int(SendScintilla(SCI_GETLINECOUNT) - change.linesBefore);
+    Q_EMIT SCN_MODIFIED(change.position, type, text.constData(), change.length, linesAdded, 0, 0, 0, 0, 0);
 }
 
 void TextBox::revealSelection()
@@ -299,7 +418,9 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    holdChangeNotices();
     QsciScintilla::keyPressEvent(event);
+    releaseChangeNotices();
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent *event)
@@ -310,7 +431,9 @@ void TextBox::inputMethodEvent(QInputMethodEvent *event)
         event->accept();
         return;
     }
+    holdChangeNotices();
     QsciScintilla::inputMethodEvent(event);
+    releaseChangeNotices();
 }
 
 void TextBox::focusInEvent(QFocusEvent *event)

@@ -16,6 +16,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <optional>
+
 class MarkupColouring;
 class MarkupCompletion;
 
@@ -90,11 +92,29 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Typing on a long text (TextBox.cpp): QScintilla's own after-change notices held back while a
+    // key is handled, and given by the text box itself.
+    void holdChangeNotices();
+    void releaseChangeNotices();
+    void changeBegins(int position, int type, int length);
+    void noticeHeldChange();
+
     void keepSelectionsWhole();
     void revealSelection();
     const char *data() const;
 
     Encoding m_encoding;
+
+    struct HeldChange {
+        int position;
+        int type; // SC_MOD_BEFOREINSERT or SC_MOD_BEFOREDELETE, with who performed it
+        int length;
+        QByteArray removed; // what a deletion takes away
+        long linesBefore;
+    };
+    bool m_holding = false;
+    long m_eventMask = 0;
+    std::optional<HeldChange> m_held;
 
     MarkupColouring *m_colouring = nullptr;
     MarkupCompletion *m_completion = nullptr;

@@ -7,6 +7,7 @@
 #include "documents/DocumentCommands.h"
 #include "options/frmOptions.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -26,7 +27,10 @@ const Key NamedKeys[] = {{"Enter", Qt::Key_Return},
                          {"Left", Qt::Key_Left},
                          {"Right", Qt::Key_Right},
                          {"Backspace", Qt::Key_Backspace},
+                         {"Delete", Qt::Key_Delete},
+                         {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier},
                          {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
+                         {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier},
                          {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier}};
 
 class Typing : public ::testing::Test
@@ -52,8 +56,10 @@ protected:
         QByteArray text = box.bytes();
         return text.insert(box.toByte(box.selStart()), '|');
     }
-    void type(QByteArrayView keys)
+    void type(QByteArrayView keys, QWidget *into = nullptr)
     {
+        if (!into)
+            into = &box;
         for (qsizetype at = 0; at < keys.size(); ++at) {
             if (keys[at] == '{') {
                 const qsizetype end = keys.indexOf('}', at);
@@ -61,10 +67,13 @@ protected:
                 const auto key = std::find_if(std::begin(NamedKeys), std::end(NamedKeys),
                                               [&](const Key &k) { return name == k.name; });
                 ASSERT_NE(key, std::end(NamedKeys)) << name.toByteArray().toStdString();
-                QTest::keyClick(&box, Qt::Key(key->key), key->modifiers);
+                QTest::keyClick(into, Qt::Key(key->key), key->modifiers);
                 at = end;
             } else {
-                QTest::keyClicks(&box, QString(QLatin1Char(keys[at])));
+                const QChar typed = QLatin1Char(keys[at]);
+                // QTest names only ASCII keys; a Latin-1 letter's key code is its capital's code point.
+                QTest::sendKeyEvent(QTest::Click, into, Qt::Key(typed.toUpper().unicode()), QString(typed),
+                                    Qt::NoModifier);
             }
             QCoreApplication::processEvents();
         }
@@ -93,6 +102,124 @@ protected:
 };
 
 } // namespace
+
+// The notices of changes to the text (SCN_MODIFIED) a text box gives while keys are typed, each
+// with the whole text as it stands when told, and how many times textChanged came.
+class Notices
+{
+public:
+    explicit Notices(QsciScintilla &box) : m_box(box)
+    {
+        m_told = QObject::connect(&box, &QsciScintillaBase::SCN_MODIFIED,
+                                  [this](int position, int type, const char *text, int length, int linesAdded) {
+                                      told(position, type, text, length, linesAdded);
+                                  });
+        m_changed = QObject::connect(&box, &QsciScintilla::textChanged, [this] { ++m_textChanged; });
+    }
+    ~Notices()
+    {
+        QObject::disconnect(m_told);
+        QObject::disconnect(m_changed);
+    }
+    std::vector<std::string> list() const
+    {
+        std::vector<std::string> all = m_notices;
+        all.push_back("textChanged x" + std::to_string(m_textChanged));
+        return all;
+    }
+
+private:
+    void told(int position, int type, const char *text, int length, int linesAdded)
+    {
+        using Sci = QsciScintillaBase;
+        if (!(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)))
+            return;
+        const char *whole = reinterpret_cast<const char *>(m_box.SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+        const QByteArray now(whole, m_box.SendScintilla(Sci::SCI_GETLENGTH));
+        const char *by = type & Sci::SC_PERFORMED_UNDO ? "undo" : type & Sci::SC_PERFORMED_REDO ? "redo" : "user";
+        m_notices.push_back(std::string(type & Sci::SC_MOD_INSERTTEXT ? "insert" : "delete") + " by " + by + " at " +
+                            std::to_string(position) + " \"" + QByteArray(text, length).toStdString() + "\" lines " +
+                            std::to_string(linesAdded) + ", then \"" + now.toStdString() + "\"");
+    }
+
+    QsciScintilla &m_box;
+    QMetaObject::Connection m_told;
+    QMetaObject::Connection m_changed;
+    std::vector<std::string> m_notices;
+    int m_textChanged = 0;
+};
+
+TEST_F(Typing, ChangesAreToldOfAsQScintillaTellsThem)
+{
+    // A bare QScintilla box of the same kind is told of the same keys by QScintilla itself.
+    QsciScintilla bare;
+    bare.setUtf8(true);
+    bare.setEolMode(QsciScintilla::EolWindows);
+    bare.resize(600, 300);
+    bare.show();
+    const struct {
+        const char *name;
+        const char *picture;
+        const char *keys;
+    } rows[] = {
+        // Plain text, where nothing is written for the user.
+        {"a_letter", "ab|c", "x"},
+        {"a_letter_of_two_bytes", "caf|", "\xe9"},
+        {"a_line_break", "a|b", "{Enter}"},
+        {"a_line_break_deleted", "a\r\n|b", "{Backspace}"},
+        {"deleted_forward", "a|bc", "{Delete}"},
+        {"typed_over_a_selection", "ab|c", "{Shift+Left}x"},
+        {"taken_back_and_done_again", "x|", "ab{Ctrl+Z}{Ctrl+Y}"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        set(row.picture);
+        const QByteArray text = box.bytes();
+        bare.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+        bare.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()),
+                           text.constData());
+        bare.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(box.toByte(box.selStart())));
+        bare.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        std::vector<std::string> ours;
+        std::vector<std::string> theirs;
+        {
+            Notices notices(box);
+            type(row.keys);
+            ours = notices.list();
+        }
+        {
+            Notices notices(bare);
+            type(row.keys, &bare);
+            theirs = notices.list();
+        }
+        EXPECT_GT(ours.size(), 1u);
+        EXPECT_EQ(ours, theirs);
+        // The box is told of changes made any other way again.
+        EXPECT_EQ(box.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK), QsciScintillaBase::SC_MODEVENTMASKALL);
+    }
+    // With no assistive technology listening, the box's accessible is a plain one, not QScintilla's,
+    // which counts the characters before the caret at every move.
+    ASSERT_FALSE(QAccessible::isActive());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->textInterface(), nullptr);
+    EXPECT_NE(QAccessible::queryAccessibleInterface(&bare)->textInterface(), nullptr);
+}
+
+TEST_F(Typing, WhatIsWrittenForTheUserIsToldOfInItsPlace)
+{
+    set("|");
+    Notices notices(box);
+    type("<p>");
+    const std::vector<std::string> expected = {
+        "insert by user at 0 \"<\" lines 0, then \"<\"",
+        "insert by user at 1 \"p\" lines 0, then \"<p\"",
+        "insert by user at 2 \">\" lines 0, then \"<p>\"",
+        "insert by user at 3 \"</p>\" lines 0, then \"<p></p>\"",
+        "textChanged x4",
+    };
+    EXPECT_EQ(notices.list(), expected);
+}
 
 TEST_F(Typing, EndTagsNamesAndIndentation)
 {
