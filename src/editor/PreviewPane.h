@@ -51,6 +51,8 @@ public:
     void setInLayout(bool inLayout);
     // Whether the preview can be seen, and so holds a page.
     bool seen() const { return m_seen; }
+    // Whether the last load is still to put the page back where it was scrolled.
+    bool placing() const { return m_placePending; }
     // Whether a window of the area is seen: not minimised, and no maximised window above it.
     static bool WindowSeen(const QMdiSubWindow *window);
     // For the benchmark that measures what giving up covered pages costs: with keep, previews of

@@ -10,6 +10,7 @@
 #include "editor/EditorStatusBar.h"
 #include "editor/PreviewFollower.h"
 #include "editor/PreviewMark.h"
+#include "editor/PreviewPane.h"
 #include "options/frmOptions.h"
 
 #include <QCheckBox>
@@ -240,13 +241,22 @@ TEST_F(PreviewFollow, ElementsAnIncludePutInAreNeverTheDocumentsOwn)
     EXPECT_EQ(active()->Text1->selStart(), header.indexOf("<p id=\"h30\""));
     EXPECT_TRUE(Within(5000, [&] { return active()->StatusBar->lineText() == QLatin1String("Line 30"); }));
 
-    // Back in front, the page (let go while the header's window covered it) is shown again.
+    // Back in front, the page (let go while the header's window covered it) is shown again and put
+    // back where it was, by the engine's own reload of it and then by the preview's load when that
+    // one ends later: own10 is scrolled into view until it stays there.
+    PreviewPane *pane = w->findChild<PreviewPane *>();
+    QSignalSpy shown(pane, &PreviewPane::shown);
     mainWindow().activateEditor(w);
     ASSERT_TRUE(Within(15000, [&] {
-        return answer(w, QStringLiteral("document.readyState+' '+!!document.getElementById('own10')")) ==
-               QLatin1String("complete true");
+        if (shown.isEmpty() || pane->placing())
+            return false;
+        answer(w, QStringLiteral("document.getElementById('own10').scrollIntoView({block:'center'})"));
+        QTest::qWait(300);
+        return !pane->placing() &&
+               answer(w, QStringLiteral("(function(){var r=document.getElementById('own10').getBoundingClientRect();"
+                                        "return document.readyState+' '+(r.top>=0&&r.bottom<=innerHeight);})()")) ==
+                   QLatin1String("complete true");
     }));
-    answer(w, QStringLiteral("document.getElementById('own10').scrollIntoView({block:'center'})"));
     doubleClick(w, QStringLiteral("own10"));
     EXPECT_TRUE(Within(10000, [&] { return w->Text1->selStart() == w->Text1->allText().indexOf("<p id=\"own10\""); }));
 }
