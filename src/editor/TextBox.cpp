@@ -65,13 +65,12 @@ public:
 
 void KeepAccessiblesPlainWhileNobodyListens()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    QAccessible::installFactory(PlainAccessible);
     static AccessibilityStarts observer;
-    QAccessible::installActivationObserver(&observer);
+    [[maybe_unused]] static const bool installed = [] {
+        QAccessible::installFactory(PlainAccessible);
+        QAccessible::installActivationObserver(&observer);
+        return true;
+    }();
 }
 } // namespace
 

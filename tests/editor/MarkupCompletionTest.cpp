@@ -157,11 +157,8 @@ TEST_F(Typing, ChangesAreToldOfAsQScintillaTellsThem)
     bare.setEolMode(QsciScintilla::EolWindows);
     bare.resize(600, 300);
     bare.show();
-    const struct {
-        const char *name;
-        const char *picture;
-        const char *keys;
-    } rows[] = {
+    // The fixture's rows, their picture after the keys left out: the bare box's notices stand for it.
+    const Row rows[] = {
         // Plain text, where nothing is written for the user.
         {"a_letter", "ab|c", "x"},
         {"a_letter_of_two_bytes", "caf|", "\xe9"},
