@@ -11,4 +11,4 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN
 # Chromium inside libQt6WebEngineCore frees its own objects so when a page is destroyed. The
 # one-definition-rule check stays on: the launcher and the program module share no state of their own.
 export ASAN_OPTIONS="detect_leaks=0:new_delete_type_mismatch=0:halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-exec "$here/test.sh" "$build"
+exec "$here/test.sh" "$build" "${@:2}"

@@ -30,7 +30,9 @@ EditorStatusBar::EditorStatusBar(QWidget *parent) : QStatusBar(parent)
     m_format->setObjectName(QStringLiteral("panelFormat"));
     m_format->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_format->setMargin(1);
-    insertPermanentWidget(1, m_format); // after the line panel, before the lock keys
+    // Indexes count every panel, and the first permanent one can go no further left than after the
+    // line and column panels.
+    insertPermanentWidget(2, m_format); // after the line panel, before the lock keys
     m_problems = new QLabel(this);
     m_problems->setObjectName(QStringLiteral("panelProblems"));
     m_problems->setMargin(1);

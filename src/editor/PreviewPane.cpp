@@ -31,6 +31,13 @@ const char *const Probe =
 
 bool keepCovered = false;
 
+// How often a page that could be scrolled to its place is asked again to go there, a tenth of a
+// second apart (a view only just shown again may not take the scroll yet), and how often one still
+// loading is: on a busy machine a page is parsed and laid out slowly, and its load's end may have
+// been reported for a load that the next one cut short.
+constexpr int ScrollBackTries = 20;
+constexpr int ScrollBackLoadingTries = 600;
+
 const char *const Notice = "<!DOCTYPE html><html><body style=\"font:13px sans-serif;color:#555;margin:1em\">"
                            "<p>This page stopped answering (a script that never ends?), so its preview was "
                            "stopped. It will be tried again after the next change.</p></body></html>";
@@ -213,7 +220,7 @@ void PreviewPane::restoreScroll(bool ok)
         dropStandIn();
         return;
     }
-    scrollBack(5);
+    scrollBack(++m_scrollBacks, ScrollBackTries, ScrollBackLoadingTries);
 }
 
 void PreviewPane::coverWhileLoading()
@@ -271,27 +278,32 @@ void PreviewPane::placeWhileLoading(int load, qint64 since)
     });
 }
 
-void PreviewPane::scrollBack(int tries)
+void PreviewPane::scrollBack(int run, int tries, int loadingTries)
 {
-    // A page whose view has only just been shown again may not take the scroll yet: it is tried
-    // again a moment later, and the place stays the known one (no probe takes it) until the page
-    // is there or cannot scroll that far.
-    const QString script = QStringLiteral("(function(){window.scrollTo(%1,%2);var e=document.scrollingElement;"
-                                          "return window.scrollY>=%2-1||!e||e.scrollHeight-window.innerHeight<%2;})()")
-                               .arg(m_scroll.x())
-                               .arg(m_scroll.y());
+    // The place stays the known one (no probe takes it) until the page is there or, loaded, cannot
+    // scroll that far. Answers: 2 there; 1 loaded and too short (scrolled as far as it goes); 3
+    // loaded and not taking the scroll yet; 0 still loading (its document may not even be there).
+    const QString script =
+        QStringLiteral("(function(){var e=document.scrollingElement;if(!e)return 0;window.scrollTo(%1,%2);"
+                       "if(window.scrollY>=%2-1)return 2;if(document.readyState!=='complete')return 0;"
+                       "return e.scrollHeight-window.innerHeight<%2-1?1:3;})()")
+            .arg(m_scroll.x())
+            .arg(m_scroll.y());
     QPointer<PreviewPane> self = this;
-    m_channel->ask(script, QWebEngineScript::MainWorld, [self, tries](const QVariant &there) {
-        if (!self || self->m_settled)
+    m_channel->ask(script, QWebEngineScript::MainWorld, [self, run, tries, loadingTries](const QVariant &answer) {
+        if (!self || self->m_settled || run != self->m_scrollBacks)
             return;
-        if (there.toBool() || tries <= 1) {
+        const int state = answer.toInt();
+        const int triesLeft = state == 3 ? tries - 1 : tries;
+        const int loadingLeft = state == 0 ? loadingTries - 1 : loadingTries;
+        if (state == 1 || state == 2 || triesLeft <= 0 || loadingLeft <= 0) {
             self->m_placePending = false;
             self->dropStandIn();
             return;
         }
-        QTimer::singleShot(100, self, [self, tries] {
-            if (self && !self->m_settled && self->m_seen)
-                self->scrollBack(tries - 1);
+        QTimer::singleShot(100, self, [self, run, triesLeft, loadingLeft] {
+            if (self && !self->m_settled && self->m_seen && run == self->m_scrollBacks)
+                self->scrollBack(run, triesLeft, loadingLeft);
         });
     });
 }

@@ -77,7 +77,7 @@ private:
     void endRenderer();
     void onRendererGone();
     void restoreScroll(bool ok);
-    void scrollBack(int tries);
+    void scrollBack(int run, int tries, int loadingTries);
     void placeWhileLoading(int load, qint64 since);
     void coverWhileLoading();
     void dropStandIn();
@@ -103,6 +103,7 @@ private:
     qint64 m_pageSize = 0;       // of the preview file last shown, in bytes
     int m_loads = 0;             // loads begun, so that a look at an older one stops
     int m_placedLoad = 0;        // the load whose page was put back in place while it loaded
+    int m_scrollBacks = 0;       // puttings back begun, so that only the latest goes on
     QLabel *m_standIn = nullptr; // the page's last picture, while it loads again
     enum class Ending { None, ThenShowAgain, ThenNotice } m_ending = Ending::None;
     bool m_reloadedAfterCrash = false; // one reload after a renderer died by itself, per update

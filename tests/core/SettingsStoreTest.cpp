@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SettingsStore.h"
+#include "support/ChildMode.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST_F(StoreTest, StoresAreVisibleToAnotherProcess)
     for (int round = 0; round < 3; ++round) {
         QProcess child;
         child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments({QStringLiteral("--gtest_filter=StoreChild.Relay")});
+        child.setArguments(ChildArguments("StoreRelay"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TAGSMITH_TEST_STORE"), path());
         env.insert(QStringLiteral("TAGSMITH_TEST_VALUE"), QStringLiteral("/from/child%1.html").arg(round));
@@ -121,12 +122,14 @@ TEST_F(StoreTest, StoresAreVisibleToAnotherProcess)
 }
 
 // The child side of the test above: checks what the parent stored, then stores its own value.
-TEST(StoreChild, Relay)
+TEST_CHILD(StoreRelay)
 {
-    const QString storePath = qEnvironmentVariable("TAGSMITH_TEST_STORE");
-    if (storePath.isEmpty())
-        GTEST_SKIP() << "runs only as the child of StoresAreVisibleToAnotherProcess";
-    SettingsStore store(storePath);
-    EXPECT_TRUE(store.LoadSetting(Key::AppInstance, Key::FileToOpen).startsWith(QStringLiteral("/from/parent")));
+    SettingsStore store(qEnvironmentVariable("TAGSMITH_TEST_STORE"));
+    const QString stored = store.LoadSetting(Key::AppInstance, Key::FileToOpen);
+    if (!stored.startsWith(QStringLiteral("/from/parent"))) {
+        std::printf("the child read \"%s\", not the parent's value\n", qPrintable(stored));
+        return 1;
+    }
     store.StoreSetting(Key::AppInstance, Key::FileToOpen, qEnvironmentVariable("TAGSMITH_TEST_VALUE"));
+    return 0;
 }

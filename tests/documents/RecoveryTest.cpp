@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery copies of unsaved documents: written while the user types, removed when the document is
 // saved or closed, offered back at the next start when the Tagsmith that wrote them is gone.
+#include "support/ChildMode.h"
 #include "support/ProgramFixture.h"
 #include "support/Within.h"
 
@@ -194,10 +195,7 @@ TEST_F(RecoveryCopies, NoDeletesTheCopiesAndARunningInstancesCopiesAreLeftAlone)
     auto *running = new QProcess;
     children.append(running);
     running->setProgram(QCoreApplication::applicationFilePath());
-    running->setArguments({QStringLiteral("--gtest_filter=RecoveryChild.Wait")});
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TAGSMITH_TEST_WAIT"), QStringLiteral("1"));
-    running->setProcessEnvironment(env);
+    running->setArguments(ChildArguments("RunningInstance"));
     running->start();
     ASSERT_TRUE(running->waitForStarted());
     ASSERT_TRUE(Within(10000, [&] { return ProcessProbe::isRunningInstance(running->processId()); }));
@@ -217,11 +215,10 @@ TEST_F(RecoveryCopies, NoDeletesTheCopiesAndARunningInstancesCopiesAreLeftAlone)
 }
 
 // The running instance of the test above: waits until it is ended.
-TEST(RecoveryChild, Wait)
+TEST_CHILD(RunningInstance)
 {
-    if (qEnvironmentVariableIsEmpty("TAGSMITH_TEST_WAIT"))
-        GTEST_SKIP() << "runs only as the child of NoDeletesTheCopiesAndARunningInstancesCopiesAreLeftAlone";
     QThread::sleep(60);
+    return 0;
 }
 
 // Copies keep the document's encoding: a legacy page comes back as the text it showed and is saved

@@ -2,6 +2,7 @@
 // A Tagsmith that dies while it writes a page over in place: the next start names the page and where
 // its old contents are, and puts them back when asked. The death is real: a child process writes a
 // page with two hard links over in place under a file size limit whose signal ends it half way.
+#include "support/ChildMode.h"
 #include "support/ProgramFixture.h"
 
 #include "documents/DocumentCommands.h"
@@ -42,7 +43,7 @@ protected:
     {
         QProcess child;
         child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments({QStringLiteral("--gtest_filter=DyingWriter.WritesAndDies")});
+        child.setArguments(ChildArguments("DyingWriter"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TAGSMITH_TEST_DIE_WRITING"), page);
         env.insert(QStringLiteral("TAGSMITH_TEST_CACHE"), qEnvironmentVariable("XDG_CACHE_HOME"));
@@ -99,11 +100,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, DeadInPlaceWrite, ::testing::ValuesIn(choices)
 
 // The Tagsmith that dies, run by the test above: the file size limit's signal ends it once the new
 // contents pass the limit (4096 bytes at most), after the old ones were kept aside and the write recorded.
-TEST(DyingWriter, WritesAndDies)
+TEST_CHILD(DyingWriter)
 {
     const QString page = qEnvironmentVariable("TAGSMITH_TEST_DIE_WRITING");
-    if (page.isEmpty())
-        GTEST_SKIP() << "runs only as the child of DeadInPlaceWrite";
     qputenv("XDG_CACHE_HOME", qgetenv("TAGSMITH_TEST_CACHE"));
     qputenv("XDG_STATE_HOME", qgetenv("TAGSMITH_TEST_STATE"));
     struct rlimit none = {0, 0};
@@ -113,7 +112,11 @@ TEST(DyingWriter, WritesAndDies)
     ::getrlimit(RLIMIT_FSIZE, &small);
     // Within a hard limit a test before it in this process may have set.
     small.rlim_cur = std::min<rlim_t>(4096, small.rlim_max);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) {
+        std::printf("the file size limit could not be set\n");
+        return 1;
+    }
     WriteWholeFile(page, QByteArray(10000, 'n'));
-    FAIL() << "the write ran to its end";
+    std::printf("the write ran to its end\n");
+    return 1;
 }

@@ -22,74 +22,16 @@ bool OnKeymap(const QString &table, const QString &sym)
 }
 } // namespace
 
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    // SIGTERM first, so that a program takes down its own helper processes.
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-}
+Desktop::Desktop() : m_desktop([this](const QString &line) { log(line); }) {}
 
-Desktop::Desktop()
-{
-    m_home = QDir::tempPath() + QStringLiteral("/tagsmith-e2e-desktop-%1").arg(QCoreApplication::applicationPid());
-}
-
-Desktop::~Desktop()
-{
-    for (QProcess *p : {&m_wm, &m_xvfb})
-        stop(*p);
-    QDir(m_home).removeRecursively();
-}
+Desktop::~Desktop() = default;
 
 bool Desktop::start()
 {
-    // -displayfd makes the server pick a free display and print its number once it accepts clients.
-    m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    m_xvfb.start(QStringLiteral("Xvfb"),
-                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                  QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!m_xvfb.waitForStarted(10000)) {
-        log(QStringLiteral("Xvfb did not start: ") + m_xvfb.errorString());
+    if (!m_desktop.start())
         return false;
-    }
-    QString number;
-    Within(20000, [&] {
-        number += QString::fromLocal8Bit(m_xvfb.readAllStandardOutput());
-        return number.contains(QLatin1Char('\n')) || m_xvfb.state() == QProcess::NotRunning;
-    });
-    number = number.trimmed();
-    if (number.isEmpty()) {
-        log(QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(m_xvfb.readAllStandardError()));
-        return false;
-    }
-    m_display = QLatin1Char(':') + number;
-    log(QStringLiteral("Xvfb on display ") + m_display);
-
-    QDir().mkpath(m_home);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
-    env.insert(QStringLiteral("HOME"), m_home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home);
-    m_wm.setProcessEnvironment(env);
-    m_wm.setProcessChannelMode(QProcess::MergedChannels);
-    m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!m_wm.waitForStarted(10000)) {
-        log(QStringLiteral("openbox did not start: ") + m_wm.errorString());
-        return false;
-    }
-    // The window manager is there once it has announced itself on the root window.
-    const bool managed = Within(20000, [&] {
-        return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-            .output.contains(QStringLiteral("window id"));
-    });
-    if (!managed)
-        log(QStringLiteral("openbox did not take the screen: ") + QString::fromLocal8Bit(m_wm.readAll()));
-    return managed && mapExtraKeys();
+    m_display = m_desktop.display();
+    return mapExtraKeys();
 }
 
 const QStringList &Desktop::ExtraKeys()

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A desktop of the end-to-end tests' own: an Xvfb server on a free display with openbox managing
-// its windows (without a window manager keyboard focus never reaches the program), and the user's
-// hands on it through xdotool. Everything it does is written to a log that the tests print when
+// A desktop of the end-to-end tests' own (a virtual desktop: Xvfb with openbox), and the user's hands
+// on it through xdotool. Everything it does is written to a log that the tests print when
 // they fail.
 #pragma once
 
+#include "support/VirtualDesktop.h"
 #include "support/Within.h"
 
 #include <QProcess>
@@ -79,13 +79,8 @@ private:
     // Puts ExtraKeys on spare key codes of the keymap, for good.
     bool mapExtraKeys() const;
 
-    QProcess m_xvfb;
-    QProcess m_wm;
+    VirtualDesktop m_desktop;
     QString m_display;
-    QString m_home;           // openbox's own settings
     mutable QString m_keymap; // the display's keymap, as xmodmap -pke prints it
     mutable QStringList m_log;
 };
-
-// Ends a process this run started: asked first, killed when it does not end.
-void stop(QProcess &process);

@@ -7,6 +7,7 @@
 #include "Faults.h"
 
 #include "core/SettingsStore.h"
+#include "support/VirtualDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
 #include <memory>
@@ -86,54 +86,19 @@ protected:
             while (it.hasNext())
                 ::chown(qPrintable(it.next()), Nobody, Nobody);
         }
-        ASSERT_TRUE(startDisplay());
+        // The program runs as another user, who cannot read this one's X authority.
+        ASSERT_TRUE(desktop.start({QStringLiteral("-ac")}));
     }
     void TearDown() override
     {
-        for (QProcess *p : {program.get(), windowManager.get(), display.get()}) {
-            if (p && p->state() != QProcess::NotRunning) {
-                p->terminate();
-                if (!p->waitForFinished(10000))
-                    p->kill();
-                p->waitForFinished(5000);
-            }
-        }
-    }
-
-    bool startDisplay()
-    {
-        for (int n = 90 + int(::getpid() % 400);; ++n) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            displayName = QStringLiteral(":%1").arg(n);
-            display = std::make_unique<QProcess>();
-            display->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            display->start(QStringLiteral("Xvfb"),
-                           {displayName, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-ac")});
-            if (!Within(10000, [&] {
-                    return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                           display->state() == QProcess::NotRunning;
-                }))
-                return false;
-            if (display->state() == QProcess::Running)
-                break;
-            if (n > 90 + ::getpid() % 400 + 20)
-                return false;
-        }
-        windowManager = std::make_unique<QProcess>();
-        windowManager->setProcessEnvironment(environment());
-        windowManager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        QThread::msleep(500);
-        return windowManager->waitForStarted(10000);
+        if (program)
+            stop(*program);
+        desktop.stop();
     }
 
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), displayName);
+        QProcessEnvironment env = desktop.environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("HOME"), dir.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
@@ -169,9 +134,31 @@ protected:
     {
         program = startProgram({dir.filePath(QStringLiteral("pages/index.html"))}, logPath());
         const qint64 pid = program->processId();
-        const bool up = Within(60000, [&] { return store->loadInt32(Key::AppInstance, Key::LastHandle, 0) == pid; });
-        QThread::msleep(2500); // the splash has gone and the main window has the focus
-        return up;
+        // Up once it has said so in the settings and its main window has the keyboard.
+        return Within(60000, [&] { return store->loadInt32(Key::AppInstance, Key::LastHandle, 0) == pid; }) &&
+               Within(60000, [&] { return mainWindowActive(pid); });
+    }
+    bool mainWindowActive(qint64 pid)
+    {
+        const QString id = output({QStringLiteral("getactivewindow")});
+        if (id.isEmpty() || output({QStringLiteral("getwindowpid"), id}) != QString::number(pid))
+            return false;
+        // The splash screen carries the program's name too, but is not a normal window.
+        QProcess xprop;
+        xprop.setProcessEnvironment(environment());
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")});
+        return xprop.waitForFinished(30000) && xprop.readAll().contains("_NET_WM_WINDOW_TYPE_NORMAL") &&
+               output({QStringLiteral("getwindowname"), id}).startsWith(QLatin1String("Tagsmith"));
+    }
+    // What an xdotool command printed, trimmed; empty when it failed.
+    QString output(const QStringList &xdotoolArguments)
+    {
+        QProcess x;
+        x.setProcessEnvironment(environment());
+        x.start(QStringLiteral("xdotool"), xdotoolArguments);
+        if (!x.waitForFinished(30000) || x.exitCode() != 0)
+            return QString();
+        return QString::fromLocal8Bit(x.readAllStandardOutput()).trimmed();
     }
 
     bool xdotool(const QStringList &keys, int delayMs)
@@ -206,8 +193,8 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<QProcess> display, windowManager, program;
-    QString displayName;
+    VirtualDesktop desktop;
+    std::unique_ptr<QProcess> program;
     bool asNobody = false;
 };
 } // namespace

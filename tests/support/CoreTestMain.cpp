@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tests of the plain rules start here: a QCoreApplication, no windows and no browser engine,
-// with the settings, cache and home folders pointed into a fresh temporary folder of this process.
+// with the settings, cache and home folders pointed into a fresh temporary folder of this process;
+// started with --child, it runs that helper instead.
+#include "support/ChildMode.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -16,5 +18,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     UseTemporaryHome(home);
     QCoreApplication app(argc, argv);
+    if (const auto child = RunChildIfAsked(argc, argv))
+        return *child;
     return RUN_ALL_TESTS();
 }
