@@ -5,7 +5,7 @@
 
 #include "app/frmMDI.h"
 #include "core/SettingsStore.h"
-#include "editor/PreviewPage.h"
+#include "editor/EngineSetup.h"
 #include "editor/Program.h"
 #include "editor/frmNotePad.h"
 #include "launcher/BrowserEnvironment.h"

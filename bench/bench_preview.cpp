@@ -4,7 +4,6 @@
 #include "BenchSupport.h"
 
 #include "documents/DocumentCommands.h"
-#include "editor/PreviewPage.h"
 #include "editor/TaggedTimer.h"
 #include "editor/TextBox.h"
 #include "editor/frmNotePad.h"

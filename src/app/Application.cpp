@@ -6,7 +6,7 @@
 #include "core/SettingsStore.h"
 #include "desktop/QtPrompter.h"
 #include "documents/DocumentCommands.h"
-#include "editor/PreviewPage.h"
+#include "editor/EngineSetup.h"
 #include "editor/Program.h"
 #include "options/frmOptions.h"
 

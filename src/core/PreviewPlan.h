@@ -2,7 +2,7 @@
 // What a preview update does, apart from the window and the browser: where the preview file goes,
 // what it holds, when the update runs, and whether the browser is sent to the file afresh or only
 // reloads it. The editor window (frmNotePad) runs the timer and the browser; how the browser shows
-// the file is PreviewPage's. A file of the preview's name beside the document that the program did
+// the file is PreviewServer's. A file of the preview's name beside the document that the program did
 // not write is the user's and is left alone.
 #pragma once
 

@@ -5,9 +5,10 @@
 #include "core/MarkupScan.h"
 #include "core/SettingsStore.h"
 #include "editor/PageChannel.h"
+#include "editor/PageScripts.h"
 #include "editor/PreviewMark.h"
-#include "editor/PreviewPage.h"
 #include "editor/PreviewPane.h"
+#include "editor/PreviewServer.h"
 #include "editor/TextBox.h"
 
 #include <QChildEvent>
@@ -21,50 +22,6 @@ namespace
 {
 // The world the questions run in: the page's own scripts never see its variables or functions.
 constexpr quint32 World = QWebEngineScript::ApplicationWorld;
-
-// Lists the page's elements in document order (a template's contents where the template stands)
-// into list, their names into names.
-const char *const Walk = "var list=[],names=[];"
-                         "(function walk(root){var w=document.createTreeWalker(root,NodeFilter.SHOW_ELEMENT);"
-                         "for(var e=w.nextNode();e;e=w.nextNode()){list.push(e);names.push(e.localName.toLowerCase());"
-                         "if(e.localName==='template'&&e.content)walk(e.content);}})(document);";
-
-// The names, the elements kept in this world for the question that follows (%1 numbers it).
-QString ListScript(int question)
-{
-    return QStringLiteral("(function(){%1window.tagsmithElements={question:%2,list:list};return names.join(' ');})()")
-        .arg(QLatin1String(Walk))
-        .arg(question);
-}
-
-// Element %2 of the list kept for question %1, or the nearest one before it that has a box, scrolled
-// into view unless its start is in view already: its place in the view, the page's scroll position
-// and whether it is the whole page (html or body, not worth marking).
-QString ShowScript(int question, qsizetype element)
-{
-    return QStringLiteral(
-               "(function(){var kept=window.tagsmithElements;window.tagsmithElements=null;"
-               "if(!kept||kept.question!==%1)return null;var list=kept.list,j=%2;"
-               "while(j>=0&&!(list[j].isConnected&&list[j].getClientRects().length))--j;"
-               "if(j<0)return null;var e=list[j],r=e.getBoundingClientRect(),h=window.innerHeight,w=window.innerWidth;"
-               "if(!(r.top>=0&&r.top+Math.min(r.height,h/3)<=h&&r.left<w&&r.right>0)){"
-               "e.scrollIntoView({block:r.height>h/2?'start':'center',inline:'nearest',behavior:'instant'});"
-               "r=e.getBoundingClientRect();}"
-               "return [r.left,r.top,r.width,r.height,window.scrollX,window.scrollY,"
-               "e===document.documentElement||e===document.body];})()")
-        .arg(question)
-        .arg(element);
-}
-
-// The index of the element at (%1, %2) in the list, and the names.
-QString PickScript(double x, double y)
-{
-    return QStringLiteral("(function(){%1var t=document.elementFromPoint(%2,%3);"
-                          "return [t?list.indexOf(t):-1,names.join(' ')];})()")
-        .arg(QLatin1String(Walk))
-        .arg(x)
-        .arg(y);
-}
 } // namespace
 
 PreviewFollower::PreviewFollower(TextBox *text, PreviewPane *pane, const SettingsStore &settings, QObject *parent)
@@ -204,25 +161,27 @@ void PreviewFollower::follow(bool mark)
         [caret, served = served()](const QByteArray &text) { return TagOfCaret(text, caret, served); });
     const int question = ++m_question;
     QPointer<PreviewFollower> self(this);
-    m_channel->ask(ListScript(question), World, [self, question, tags, mark](const QVariant &v) {
-        if (!self || question != self->m_question || v.typeId() != QMetaType::QString)
-            return;
-        const QByteArray names = v.toString().toLatin1();
-        QFuture<CaretTag>(tags)
-            .then(QtFuture::Launch::Async,
-                  [names](const CaretTag &found) {
-                      // A caret before every tag shows the page from its top.
-                      if (found.tag < 0)
-                          return qsizetype(0);
-                      return ElementMatch::PageElementOf(
-                          ElementMatch::Match(ElementMatch::NamesOf(found.tags), ElementMatch::SplitNames(names)),
-                          found.tag);
-                  })
-            .then(self.data(), [self, question, mark](qsizetype element) {
-                if (self && question == self->m_question && element >= 0)
-                    self->show(question, element, mark);
-            });
-    });
+    m_channel->ask(
+        PageScript("follow", {QStringLiteral("list"), question}), World,
+        [self, question, tags, mark](const QVariant &v) {
+            if (!self || question != self->m_question || v.typeId() != QMetaType::QString)
+                return;
+            const QByteArray names = v.toString().toLatin1();
+            QFuture<CaretTag>(tags)
+                .then(QtFuture::Launch::Async,
+                      [names](const CaretTag &found) {
+                          // A caret before every tag shows the page from its top.
+                          if (found.tag < 0)
+                              return qsizetype(0);
+                          return ElementMatch::PageElementOf(
+                              ElementMatch::Match(ElementMatch::NamesOf(found.tags), ElementMatch::SplitNames(names)),
+                              found.tag);
+                      })
+                .then(self.data(), [self, question, mark](qsizetype element) {
+                    if (self && question == self->m_question && element >= 0)
+                        self->show(question, element, mark);
+                });
+        });
 }
 
 void PreviewFollower::show(int question, qsizetype element, bool mark)
@@ -230,21 +189,22 @@ void PreviewFollower::show(int question, qsizetype element, bool mark)
     QPointer<PreviewFollower> self(this);
     if (!m_channel)
         return;
-    m_channel->ask(ShowScript(question, element), World, [self, question, mark](const QVariant &v) {
-        if (!self || question != self->m_question)
-            return;
-        // The view is looked at only with an answer in hand: without one the page may be going
-        // with its view, which is then no view any more.
-        const QVariantList place = v.toList();
-        if (place.size() == 7 && mark && !place[6].toBool() && self->m_mark && self->m_view) {
-            const double zoom = self->m_view->zoomFactor();
-            self->m_scroll = QPointF(place[4].toDouble(), place[5].toDouble());
-            self->m_mark->flash(QRectF(place[0].toDouble() * zoom, place[1].toDouble() * zoom,
-                                       place[2].toDouble() * zoom, place[3].toDouble() * zoom)
-                                    .toAlignedRect());
-        }
-        Q_EMIT self->followed();
-    });
+    m_channel->ask(PageScript("follow", {QStringLiteral("show"), question, qlonglong(element)}), World,
+                   [self, question, mark](const QVariant &v) {
+                       if (!self || question != self->m_question)
+                           return;
+                       // The view is looked at only with an answer in hand: without one the page may be going
+                       // with its view, which is then no view any more.
+                       const QVariantList place = v.toList();
+                       if (place.size() == 7 && mark && !place[6].toBool() && self->m_mark && self->m_view) {
+                           const double zoom = self->m_view->zoomFactor();
+                           self->m_scroll = QPointF(place[4].toDouble(), place[5].toDouble());
+                           self->m_mark->flash(QRectF(place[0].toDouble() * zoom, place[1].toDouble() * zoom,
+                                                      place[2].toDouble() * zoom, place[3].toDouble() * zoom)
+                                                   .toAlignedRect());
+                       }
+                       Q_EMIT self->followed();
+                   });
 }
 
 void PreviewFollower::onScroll(const QPointF &position)
@@ -262,49 +222,50 @@ void PreviewFollower::pick(const QPoint &at)
     const double zoom = m_view->zoomFactor();
     const int question = ++m_question;
     QPointer<PreviewFollower> self(this);
-    m_channel->ask(PickScript(at.x() / zoom, at.y() / zoom), World, [self, question](const QVariant &v) {
-        const QVariantList answer = v.toList();
-        if (!self || question != self->m_question || answer.size() != 2 || answer[0].toInt() < 0)
-            return;
-        const qsizetype element = answer[0].toInt();
-        const QByteArray names = answer[1].toString().toLatin1();
-        const QByteArray text = self->m_text->bytes();
-        QtFuture::makeReadyFuture(text)
-            .then(QtFuture::Launch::Async,
-                  [names, element, served = self->served()](const QByteArray &text) {
-                      const qsizetype start = served ? TextStartIn(*served, text) : -1;
-                      const QByteArray &parsed = start >= 0 ? served->html : text;
-                      const QList<StartTag> tags = MarkupScan::StartTags(parsed, parsed.size(), 0);
-                      const QList<qsizetype> matches =
-                          ElementMatch::Match(ElementMatch::NamesOf(tags), ElementMatch::SplitNames(names));
-                      const qsizetype tag = ElementMatch::SourceTagOf(matches, element);
-                      if (tag < 0)
-                          return SourcePlace{};
-                      if (start < 0)
-                          return SourcePlace{QString(), tags[tag].span.start};
-                      // The tag came from the document (past the preview file's header) or from
-                      // a file an include put in.
-                      const SourcePlace place = ProcessedPlace(served->segments, tags[tag].span.start);
-                      if (place.file != served->top)
-                          return place;
-                      return SourcePlace{QString(), place.offset < start ? -1 : place.offset - start};
-                  })
-            .then(self.data(), [self, question, text](const SourcePlace &place) {
-                if (!self || question != self->m_question || place.offset < 0)
-                    return;
-                if (!place.file.isEmpty()) {
-                    Q_EMIT self->includedTagPicked(place.file, place.offset);
-                    return;
-                }
-                const qsizetype start = place.offset;
-                // The text changed meanwhile: its tags are not where they were.
-                if (self->m_text->bytesIn(0, self->m_text->byteLength()) != text)
-                    return;
-                TextBox *box = self->m_text;
-                self->m_armed = true;
-                box->setSelStart(box->fromByte(int(start)));
-                box->ensureCursorVisible();
-                box->setFocus();
-            });
-    });
+    m_channel->ask(PageScript("follow", {QStringLiteral("pick"), at.x() / zoom, at.y() / zoom}), World,
+                   [self, question](const QVariant &v) {
+                       const QVariantList answer = v.toList();
+                       if (!self || question != self->m_question || answer.size() != 2 || answer[0].toInt() < 0)
+                           return;
+                       const qsizetype element = answer[0].toInt();
+                       const QByteArray names = answer[1].toString().toLatin1();
+                       const QByteArray text = self->m_text->bytes();
+                       QtFuture::makeReadyFuture(text)
+                           .then(QtFuture::Launch::Async,
+                                 [names, element, served = self->served()](const QByteArray &text) {
+                                     const qsizetype start = served ? TextStartIn(*served, text) : -1;
+                                     const QByteArray &parsed = start >= 0 ? served->html : text;
+                                     const QList<StartTag> tags = MarkupScan::StartTags(parsed, parsed.size(), 0);
+                                     const QList<qsizetype> matches = ElementMatch::Match(
+                                         ElementMatch::NamesOf(tags), ElementMatch::SplitNames(names));
+                                     const qsizetype tag = ElementMatch::SourceTagOf(matches, element);
+                                     if (tag < 0)
+                                         return SourcePlace{};
+                                     if (start < 0)
+                                         return SourcePlace{QString(), tags[tag].span.start};
+                                     // The tag came from the document (past the preview file's header) or from
+                                     // a file an include put in.
+                                     const SourcePlace place = ProcessedPlace(served->segments, tags[tag].span.start);
+                                     if (place.file != served->top)
+                                         return place;
+                                     return SourcePlace{QString(), place.offset < start ? -1 : place.offset - start};
+                                 })
+                           .then(self.data(), [self, question, text](const SourcePlace &place) {
+                               if (!self || question != self->m_question || place.offset < 0)
+                                   return;
+                               if (!place.file.isEmpty()) {
+                                   Q_EMIT self->includedTagPicked(place.file, place.offset);
+                                   return;
+                               }
+                               const qsizetype start = place.offset;
+                               // The text changed meanwhile: its tags are not where they were.
+                               if (self->m_text->bytesIn(0, self->m_text->byteLength()) != text)
+                                   return;
+                               TextBox *box = self->m_text;
+                               self->m_armed = true;
+                               box->setSelStart(box->fromByte(int(start)));
+                               box->ensureCursorVisible();
+                               box->setFocus();
+                           });
+                   });
 }

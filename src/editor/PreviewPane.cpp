@@ -2,8 +2,11 @@
 #include "editor/PreviewPane.h"
 
 #include "core/PreviewPlan.h"
+#include "editor/EngineSetup.h"
 #include "editor/PageChannel.h"
-#include "editor/PreviewPage.h"
+#include "editor/PageLifetime.h"
+#include "editor/PageScripts.h"
+#include "editor/PreviewServer.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -24,11 +27,6 @@
 
 namespace
 {
-// The page's first node (a comment as "<!--...-->", else null) and its scroll position.
-const char *const Probe =
-    "(function(){var n=document.firstChild;"
-    "return [n&&n.nodeType===8?'<!--'+n.data+'-->':null,window.scrollX||0,window.scrollY||0];})()";
-
 bool keepCovered = false;
 
 // How often a page that could be scrolled to its place is asked again to go there, a tenth of a
@@ -112,11 +110,10 @@ void PreviewPane::show(const QString &previewFile, const QUrl &address, bool nav
         load(true, true);
         return;
     }
-    m_channel->ask(
-        QString::fromLatin1(Probe), QWebEngineScript::MainWorld, [this, navigatePending](const QVariant &result) {
-            takePlace(result);
-            load(PreviewPlan::Navigates(navigatePending, result.toList().value(0).toString(), m_header), true);
-        });
+    m_channel->ask(PageScript("place"), QWebEngineScript::MainWorld, [this, navigatePending](const QVariant &result) {
+        takePlace(result);
+        load(PreviewPlan::Navigates(navigatePending, result.toList().value(0).toString(), m_header), true);
+    });
 }
 
 void PreviewPane::takePlace(const QVariant &probed)
@@ -152,6 +149,7 @@ void PreviewPane::load(bool navigate, bool checkAfterwards)
     else
         dropStandIn();
     const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    m_loadStarted = started;
     const bool fresh = std::exchange(m_bypassCache, false);
     if (fresh && m_view->url() == m_address)
         m_view->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
@@ -251,13 +249,7 @@ void PreviewPane::placeWhileLoading(int load, qint64 since)
     // reaches down to its place, it is put there. The page before (the question may reach it before
     // the new one has replaced it) began before this load did. Answers: 2 put back, 1 loaded
     // without reaching there (the load's end does what can be done), 0 not yet.
-    const QString script =
-        QStringLiteral("(function(){if(performance.timeOrigin<%1)return 0;var e=document.scrollingElement;"
-                       "if(e&&e.scrollHeight-window.innerHeight>=%3-1){window.scrollTo(%2,%3);return 2;}"
-                       "return document.readyState==='complete'?1:0;})()")
-            .arg(since - 5)
-            .arg(m_scroll.x())
-            .arg(m_scroll.y());
+    const QString script = PageScript("place-while-loading", {since - 5, m_scroll.x(), m_scroll.y()});
     QPointer<PreviewPane> self = this;
     auto current = [self, load] {
         return self && !self->m_settled && self->m_seen && self->m_placePending && load == self->m_loads;
@@ -282,13 +274,9 @@ void PreviewPane::scrollBack(int run, int tries, int loadingTries)
 {
     // The place stays the known one (no probe takes it) until the page is there or, loaded, cannot
     // scroll that far. Answers: 2 there; 1 loaded and too short (scrolled as far as it goes); 3
-    // loaded and not taking the scroll yet; 0 still loading (its document may not even be there).
-    const QString script =
-        QStringLiteral("(function(){var e=document.scrollingElement;if(!e)return 0;window.scrollTo(%1,%2);"
-                       "if(window.scrollY>=%2-1)return 2;if(document.readyState!=='complete')return 0;"
-                       "return e.scrollHeight-window.innerHeight<%2-1?1:3;})()")
-            .arg(m_scroll.x())
-            .arg(m_scroll.y());
+    // loaded and not taking the scroll yet; 0 still loading, its document not there yet (the one
+    // shown began before the latest load did: a load's end may come while the next is under way).
+    const QString script = PageScript("scroll-back", {m_scroll.x(), m_scroll.y(), m_loadStarted - 5});
     QPointer<PreviewPane> self = this;
     m_channel->ask(script, QWebEngineScript::MainWorld, [self, run, tries, loadingTries](const QVariant &answer) {
         if (!self || self->m_settled || run != self->m_scrollBacks)
@@ -406,7 +394,7 @@ void PreviewPane::setSeen(bool seen)
             return;
         }
         // Where the page was scrolled to is asked first: it comes back there.
-        m_channel->ask(QString::fromLatin1(Probe), QWebEngineScript::MainWorld, [this](const QVariant &result) {
+        m_channel->ask(PageScript("place"), QWebEngineScript::MainWorld, [this](const QVariant &result) {
             takePlace(result);
             discard();
         });

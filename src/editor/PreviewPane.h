@@ -104,6 +104,7 @@ private:
     int m_loads = 0;             // loads begun, so that a look at an older one stops
     int m_placedLoad = 0;        // the load whose page was put back in place while it loaded
     int m_scrollBacks = 0;       // puttings back begun, so that only the latest goes on
+    qint64 m_loadStarted = 0;    // when the latest load began (ms since the epoch)
     QLabel *m_standIn = nullptr; // the page's last picture, while it loads again
     enum class Ending { None, ThenShowAgain, ThenNotice } m_ending = Ending::None;
     bool m_reloadedAfterCrash = false; // one reload after a renderer died by itself, per update

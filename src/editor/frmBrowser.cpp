@@ -3,7 +3,9 @@
 
 #include "core/SettingsStore.h"
 #include "editor/EditorHost.h"
-#include "editor/PreviewPage.h"
+#include "editor/EngineSetup.h"
+#include "editor/PageLifetime.h"
+#include "editor/PreviewServer.h"
 #include "editor/Program.h"
 
 #include <QEvent>

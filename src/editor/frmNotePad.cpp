@@ -14,9 +14,10 @@
 #include "editor/MarkupColouring.h"
 #include "editor/MarkupCompletion.h"
 #include "editor/PageChannel.h"
+#include "editor/PageScripts.h"
 #include "editor/PreviewFollower.h"
-#include "editor/PreviewPage.h"
 #include "editor/PreviewPane.h"
+#include "editor/PreviewServer.h"
 #include "editor/ProblemChecker.h"
 #include "editor/ProblemList.h"
 #include "editor/RecoveryKeeper.h"
@@ -339,34 +340,22 @@ void frmNotePad::takeUsedFiles()
     // name them, and the images and fonts its styles name (in sheets, style elements and attributes,
     // and the old background attribute), resolved against its address or their sheet's. (The engine
     // keeps no resource timing for the preview's own scheme.)
-    static const QString Listed = QStringLiteral(
-        "(function(){var a=[],base=document.baseURI;"
-        "function add(u,b){try{a.push(new URL(u,b).href);}catch(e){}}"
-        "function urls(t,b){var re=/url\\(\\s*(['\"]?)([^'\")]+)\\1\\s*\\)/g,m;while((m=re.exec(t)))add(m[2],b);}"
-        "function rules(list,b){for(var x of list){if(x.styleSheet)sheet(x.styleSheet);"
-        "else if(x.cssRules)rules(x.cssRules,b);else if(x.style)urls(x.style.cssText,b);}}"
-        "function sheet(s){if(s.href)a.push(s.href);var r=[];try{r=s.cssRules;}catch(e){}rules(r,s.href||base);}"
-        "for(var s of document.styleSheets)sheet(s);"
-        "for(var e of document.querySelectorAll('[style]'))urls(e.getAttribute('style'),base);"
-        "for(var e of document.querySelectorAll('[background]'))add(e.getAttribute('background'),base);"
-        "for(var e of document.querySelectorAll('script[src],img[src],iframe[src],frame[src],link[href],"
-        "input[src],source[src],video[src],audio[src],embed[src],object[data]'))a.push(e.src||e.href||e.data);"
-        "return a;})()");
     QPointer<frmNotePad> self(this);
-    m_preview->channel()->ask(Listed, QWebEngineScript::ApplicationWorld, [self](const QVariant &answer) {
-        if (!self)
-            return;
-        QStringList files;
-        for (const QVariant &address : answer.toList()) {
-            const QString file = PreviewServedFile(QUrl(address.toString()));
-            if (file.isEmpty() || files.contains(file))
-                continue;
-            files.append(file);
-            if (!self->m_usedWatcher->files().contains(file))
-                self->m_usedWatcher->addPath(file);
-        }
-        self->m_resourceFiles = files;
-    });
+    m_preview->channel()->ask(PageScript("loaded-files"), QWebEngineScript::ApplicationWorld,
+                              [self](const QVariant &answer) {
+                                  if (!self)
+                                      return;
+                                  QStringList files;
+                                  for (const QVariant &address : answer.toList()) {
+                                      const QString file = PreviewServedFile(QUrl(address.toString()));
+                                      if (file.isEmpty() || files.contains(file))
+                                          continue;
+                                      files.append(file);
+                                      if (!self->m_usedWatcher->files().contains(file))
+                                          self->m_usedWatcher->addPath(file);
+                                  }
+                                  self->m_resourceFiles = files;
+                              });
 }
 
 bool frmNotePad::usesFile(const QString &canonicalPath) const

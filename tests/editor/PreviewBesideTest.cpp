@@ -8,7 +8,7 @@
 
 #include "core/PreviewPlan.h"
 #include "documents/DocumentCommands.h"
-#include "editor/PreviewPage.h"
+#include "editor/PreviewServer.h"
 
 #include <QSignalSpy>
 #include <QWebEngineView>

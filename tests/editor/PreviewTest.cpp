@@ -5,7 +5,7 @@
 
 #include "core/PreviewPlan.h"
 #include "documents/DocumentCommands.h"
-#include "editor/PreviewPage.h"
+#include "editor/PreviewServer.h"
 #include "editor/frmBrowser.h"
 #include "options/frmOptions.h"
 #include "platform/Folders.h"
