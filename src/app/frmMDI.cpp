@@ -196,17 +196,12 @@ void frmMDI::activateEditor(frmNotePad *window)
 
 frmNotePad *frmMDI::openFile(const QString &path)
 {
-    // The file may be open under another name for it (a link on the way).
-    const QString real = QFileInfo(path).canonicalFilePath();
-    for (frmNotePad *w : editors()) {
-        if (!real.isEmpty() && !w->caption().isEmpty() && QFileInfo(w->caption()).canonicalFilePath() == real) {
-            activateEditor(w);
-            return w;
-        }
+    if (frmNotePad *open = editorFor(path)) {
+        activateEditor(open);
+        return open;
     }
     OpenChosenFile(m_program, path);
-    frmNotePad *w = activeEditor();
-    return w && w->caption() == path ? w : nullptr;
+    return editorFor(path);
 }
 
 QList<frmNotePad *> frmMDI::editors() const

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/DocumentName.h"
 
+#include "core/FileKinds.h"
+
 QString UntitledCaption(int slot)
 {
     return QStringLiteral("Untitled:%1").arg(slot);
@@ -21,9 +23,9 @@ QString CaptionFolder(const QString &caption)
 
 DocumentKind DocumentKindOf(const QString &caption)
 {
-    if (caption.endsWith(QLatin1String(".css"), Qt::CaseInsensitive))
+    if (IsStyleSheetFile(caption))
         return DocumentKind::StyleSheet;
-    if (caption.endsWith(QLatin1String(".js"), Qt::CaseInsensitive))
+    if (IsScriptFile(caption))
         return DocumentKind::Script;
     return DocumentKind::Page;
 }

@@ -1,23 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/LinkChoices.h"
 
+#include "core/FileKinds.h"
 #include "core/LinkPath.h"
 
 #include <QDir>
 #include <QUrl>
 
 #include <algorithm>
-
-namespace
-{
-bool IsPicture(const QString &name)
-{
-    static const QStringList types = {QStringLiteral("gif"), QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-                                      QStringLiteral("png"), QStringLiteral("webp"), QStringLiteral("svg"),
-                                      QStringLiteral("bmp"), QStringLiteral("ico"),  QStringLiteral("avif")};
-    return types.contains(QFileInfo(name).suffix(), Qt::CaseInsensitive);
-}
-} // namespace
 
 QString LinkChoicesFolder(const QString &pageFolder, const QString &typed)
 {
@@ -41,7 +31,7 @@ QList<LinkChoice> LinkChoices(const QString &folder, bool imagesFirst)
             {EscapeLinkSegment(entry.fileName()) + (entry.isDir() ? QStringLiteral("/") : QString()), entry.isDir()});
     // Whole groups in order, names in order within each (the sort is stable).
     auto rank = [&](const LinkChoice &c) {
-        return imagesFirst && !c.folder && IsPicture(c.text) ? 0 : c.folder ? 1 : 2;
+        return imagesFirst && !c.folder && IsImageFile(c.text) ? 0 : c.folder ? 1 : 2;
     };
     std::stable_sort(choices.begin(), choices.end(),
                      [&](const LinkChoice &a, const LinkChoice &b) { return rank(a) < rank(b); });

@@ -183,15 +183,3 @@ QList<PageProblem> CheckMarkup(const QByteArray &utf8)
     SortProblems(collected.problems);
     return collected.problems;
 }
-
-bool IsCheckedPage(const QString &fileName)
-{
-    if (!fileName.contains(QLatin1Char('.')))
-        return true;
-    static const QSet<QString> pages{
-        QStringLiteral("htm"),   QStringLiteral("html"), QStringLiteral("shtml"), QStringLiteral("shtm"),
-        QStringLiteral("stm"),   QStringLiteral("jsp"),  QStringLiteral("jspf"),  QStringLiteral("asp"),
-        QStringLiteral("xhtml"), QStringLiteral("php"),  QStringLiteral("phtml"),
-    };
-    return pages.contains(fileName.section(QLatin1Char('.'), -1).toLower());
-}

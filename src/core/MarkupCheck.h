@@ -20,7 +20,3 @@ QByteArray MaskServerMarkup(const QByteArray &utf8);
 
 // The page's markup problems, in line order. The text is UTF-8.
 QList<PageProblem> CheckMarkup(const QByteArray &utf8);
-
-// Whether a file of this name is a page whose markup is checked (an untitled document's empty
-// name included); style sheets, scripts and other text are not.
-bool IsCheckedPage(const QString &fileName);

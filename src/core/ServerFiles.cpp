@@ -3,6 +3,8 @@
 // the output with its segments; the chain of files being processed.
 #include "core/ServerFiles.h"
 
+#include "core/FileKinds.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -12,17 +14,6 @@
 
 namespace
 {
-const char *const PageTypes[] = {".html", ".htm", ".shtml", ".shtm", ".stm", ".inc",
-                                 ".txt",  ".css", ".js",    ".jsp",  ".jspf"};
-
-bool IsPageType(const QString &name)
-{
-    for (const char *type : PageTypes)
-        if (name.endsWith(QLatin1String(type)))
-            return true;
-    return false;
-}
-
 // Whether path lies in folder or below it (both clean and absolute).
 bool Inside(const QString &path, const QString &folder)
 {
@@ -143,7 +134,7 @@ std::optional<ServerFileInfo> ServerFiles::look(const QString &path, const QStri
 std::optional<QByteArray> ServerFiles::read(const QString &path, const QString &boundary, ServerFileInfo *info)
 {
     const std::optional<ServerFileInfo> found = look(path, boundary);
-    if (!found || !IsPageType(QDir::cleanPath(path)) || !IsPageType(found->canonical))
+    if (!found || !IsIncludableFile(QDir::cleanPath(path)) || !IsIncludableFile(found->canonical))
         return std::nullopt;
     *info = *found;
     const std::optional<QByteArray> open = input.openText ? input.openText(found->canonical) : std::nullopt;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Which pages are server pages, where their site root is, and the run over the top document.
+// Where a server page's site root is, and the run over the top document.
 #include "core/ServerPage.h"
 
 #include "core/ServerFiles.h"
@@ -9,14 +9,6 @@
 
 namespace
 {
-bool EndsWithAny(const QString &name, std::initializer_list<const char *> suffixes)
-{
-    for (const char *suffix : suffixes)
-        if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
 // Whether folder is home or a folder above it.
 bool HomeOrAbove(const QString &folder, const QString &home)
 {
@@ -48,19 +40,6 @@ QString WebAppRoot(const QString &folder, const QString &home)
     return {};
 }
 } // namespace
-
-ServerPageKind ServerPageKindOf(const QString &fileName, bool processOn, bool everyPage)
-{
-    if (!processOn)
-        return ServerPageKind::None;
-    if (EndsWithAny(fileName, {".shtml", ".shtm", ".stm"}) || (everyPage && EndsWithAny(fileName, {".html", ".htm"})))
-        return ServerPageKind::Ssi;
-    if (EndsWithAny(fileName, {".jsp", ".jspf"}))
-        return ServerPageKind::Jsp;
-    if (EndsWithAny(fileName, {".asp"}))
-        return ServerPageKind::Asp;
-    return ServerPageKind::None;
-}
 
 QString FindSiteRoot(const QString &documentFolder, const QString &homeFolder, const QStringList &rootPaths)
 {

@@ -6,6 +6,8 @@
 // included files safely in ServerFiles.
 #pragma once
 
+#include "core/FileKinds.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -14,13 +16,6 @@
 
 #include <functional>
 #include <optional>
-
-enum class ServerPageKind { None, Ssi, Jsp, Asp };
-
-// The kind of a page by its file name: SSI for .shtml .shtm .stm (and .html .htm when everyPage),
-// JSP for .jsp .jspf, ASP for .asp; None for everything else and for every page when processOn is
-// off. Letter case of the suffix is ignored, as Apache's mod_mime ignores it.
-ServerPageKind ServerPageKindOf(const QString &fileName, bool processOn, bool everyPage);
 
 // The site root: the nearest folder, from documentFolder upwards, in which one of rootPaths (paths
 // that begin with "/", as the page names them) exists; never homeFolder itself nor a folder above

@@ -110,11 +110,9 @@ void OpenDocument(Program &program, const QString &path)
 {
     if (!program.host)
         return;
-    for (frmNotePad *w : program.host->editors()) {
-        if (w->caption() == path) {
-            program.host->activateEditor(w);
-            return;
-        }
+    if (frmNotePad *open = program.host->editorFor(path)) {
+        program.host->activateEditor(open);
+        return;
     }
 
     // Only a regular file is read: a pipe would wait for a writer for ever and a device such as
@@ -204,7 +202,7 @@ bool SaveDocumentAs(Program &program, frmNotePad *window)
         target = ShowSaveDialog(program, proposed);
         if (target.isEmpty() || !stillOpen(program, a))
             return false;
-        if (target == a->caption() || !QFileInfo::exists(target))
+        if (target == a->caption() || program.host->editorFor(target) == a || !QFileInfo::exists(target))
             break;
         const Answer answer = program.prompter.message(
             QStringLiteral("The file [") + target + QStringLiteral("] already exists.\r\nDo you want to replace it?"),
@@ -213,13 +211,11 @@ bool SaveDocumentAs(Program &program, frmNotePad *window)
             return false;
         if (answer == Answer::No)
             continue;
-        for (frmNotePad *other : program.host->editors()) {
-            if (other != a && other->caption() == target) {
-                program.prompter.message(QStringLiteral("The file you want to replace is currently open.\r\n"
-                                                        "Please close the file and try again."),
-                                         Buttons::OK, Icon::Exclamation);
-                return false;
-            }
+        if (frmNotePad *other = program.host->editorFor(target); other && other != a) {
+            program.prompter.message(QStringLiteral("The file you want to replace is currently open.\r\n"
+                                                    "Please close the file and try again."),
+                                     Buttons::OK, Icon::Exclamation);
+            return false;
         }
         break;
     }

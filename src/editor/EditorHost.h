@@ -21,6 +21,9 @@ public:
     virtual QList<frmNotePad *> editors() const = 0;
     // The editor window of an open slot, or none.
     virtual frmNotePad *editor(int slot) const = 0;
+    // The open window of a file, or none: one file has one window, whatever link or other spelling
+    // of its path leads to it (real paths are compared; a file not on disk by the path as given).
+    frmNotePad *editorFor(const QString &path) const;
     // A fresh editor window for the slot, not yet shown.
     virtual frmNotePad *createEditor(int slot) = 0;
     // Makes the window the active one and gives its text box the focus.

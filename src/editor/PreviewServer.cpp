@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/PreviewServer.h"
 
+#include "core/FileKinds.h"
 #include "core/PreviewPlan.h"
 #include "editor/RequestGuard.h"
 #include "platform/Folders.h"
@@ -182,10 +183,7 @@ void PreviewServer::serveFile(QWebEngineUrlRequestJob *job, const QString &asked
     }
     // Server pages are pages, whatever the shared MIME database calls them (it would have the
     // engine download a .jsp file rather than show it).
-    static const QStringList pageEndings{QStringLiteral("shtml"), QStringLiteral("shtm"), QStringLiteral("stm"),
-                                         QStringLiteral("jsp"),   QStringLiteral("jspf"), QStringLiteral("asp"),
-                                         QStringLiteral("phtml")};
-    const bool page = pageEndings.contains(info.suffix().toLower());
+    const bool page = IsServedAsHtml(info.fileName());
     const ServerPageKind kind = ServerPageKindOf(info.fileName(), m_processOn, m_everyPage);
     if (kind == ServerPageKind::None) {
         const QByteArray type = page ? QByteArrayLiteral("text/html")

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/DocumentTable.h"
+#include "core/FileKinds.h"
 #include "core/SearchState.h"
 #include "editor/EditorHost.h"
 #include "platform/CommonDialog.h"
@@ -20,7 +21,10 @@ class QDialog;
 class QWidget;
 
 struct Program {
-    Program(SettingsStore &store, Prompter &prompts) : settings(store), prompter(prompts) {}
+    Program(SettingsStore &store, Prompter &prompts) : settings(store), prompter(prompts)
+    {
+        CMDialog1.filter = OpenDialogFilter();
+    }
 
     // The active editor window, or none (none either while there is no main window).
     frmNotePad *activeEditor() const { return host ? host->activeEditor() : nullptr; }

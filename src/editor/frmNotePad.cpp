@@ -256,7 +256,7 @@ bool frmNotePad::updatesWanted() const
 
 void frmNotePad::checkPage()
 {
-    if (!checksWanted() || !IsCheckedPage(Folders::fileNameOf(caption()))) {
+    if (!checksWanted() || !IsCheckedFile(Folders::fileNameOf(caption()))) {
         problems->clear();
         return;
     }

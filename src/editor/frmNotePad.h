@@ -5,6 +5,7 @@
 // editor window; this window knows none of them.
 #pragma once
 
+#include "core/DocumentName.h"
 #include "core/TextFormat.h"
 #include "editor/Program.h"
 
@@ -41,7 +42,7 @@ public:
     void setFormat(const TextFormat &format);
 
     // A document has a file path exactly when its caption contains ".".
-    bool hasPath() const { return caption().contains(QLatin1Char('.')); }
+    bool hasPath() const { return CaptionHasPath(caption()); }
 
     TextBox *Text1 = nullptr;
     QWebEngineView *browser = nullptr; // the preview pane

@@ -2,6 +2,7 @@
 #include "markup/frmColor.h"
 
 #include "core/ColourRules.h"
+#include "core/FileKinds.h"
 #include "editor/Program.h"
 #include "editor/TextBox.h"
 #include "markup/Insertion.h"
@@ -165,6 +166,6 @@ void InsertColor(Program &program)
     // a bounded stretch before the caret, never the whole page.
     const int caret = box->toByte(box->selStart());
     const QByteArrayView before = box->bytesIn(qMax<qsizetype>(0, caret - ColourContextReach), caret);
-    const bool styleSheet = ActiveDocumentCaption(program).endsWith(QLatin1String(".css"), Qt::CaseInsensitive);
+    const bool styleSheet = IsStyleSheetFile(ActiveDocumentCaption(program));
     InsertAtCaret(box, ColourAtCaret(program.ChosenColor, before, styleSheet));
 }

@@ -3,16 +3,10 @@
 
 #include <QStringList>
 
-QString CommonDialog::filter()
-{
-    return QStringLiteral("Web Page Files (*.htm *.html *.asp *.jsp *.shtml *.phtml);;All Files (*);;"
-                          "Style Sheets (*.css);;Scripts (*.js)");
-}
-
 std::optional<QString> CommonDialog::showOpen(Prompter &prompter)
 {
     fileName.clear();
-    auto chosen = prompter.openFile({QStringLiteral("Open"), filter(), initDir, fileName});
+    auto chosen = prompter.openFile({QStringLiteral("Open"), filter, initDir, fileName});
     if (chosen)
         fileName = *chosen;
     return chosen;
@@ -20,7 +14,7 @@ std::optional<QString> CommonDialog::showOpen(Prompter &prompter)
 
 std::optional<QString> CommonDialog::showSave(Prompter &prompter)
 {
-    auto chosen = prompter.saveFile({QStringLiteral("Save As"), filter(), initDir, fileName});
+    auto chosen = prompter.saveFile({QStringLiteral("Save As"), filter, initDir, fileName});
     if (chosen)
         fileName = *chosen;
     return chosen;

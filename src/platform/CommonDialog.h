@@ -10,7 +10,7 @@
 #include <optional>
 
 struct CommonDialog {
-    static QString filter();
+    QString filter; // the file types it offers, in the form the file dialogs take
     QString initDir;
     QString fileName;
 

@@ -154,6 +154,35 @@ TEST_F(Documents, AlreadyOpenFileIsOnlyActivatedButPathsDifferingInCaseAreTwoFil
     EXPECT_EQ(recent(), before);
 }
 
+// One file, one window: a link to an open file, or another spelling of its path, leads to its
+// window, from File Open as from the main window (as the Problems panel and the preview open files),
+// and Save As onto it is refused as onto any open file.
+TEST_F(Documents, AFileReachedThroughALinkOrAnotherSpellingHasItsOneWindow)
+{
+    const QString page = writeFile(QStringLiteral("page.html"), "page");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString link = dir.filePath(QStringLiteral("link.html"));
+    ASSERT_TRUE(QFile::link(page, link));
+    frmNotePad *first = open(page);
+    NewDocument(*program);
+    for (const QString &other :
+         {link, dir.filePath(QStringLiteral("sub/../page.html")), dir.path() + QStringLiteral("//./page.html")}) {
+        EXPECT_EQ(open(other), first) << other.toStdString();
+        EXPECT_EQ(editors().size(), 2) << other.toStdString();
+        mdi->activateEditor(editors().last());
+        EXPECT_EQ(mdi->openFile(other), first) << other.toStdString();
+        EXPECT_EQ(editors().size(), 2) << other.toStdString();
+    }
+    mdi->activateEditor(editors().last());
+    type(active(), QStringLiteral("mine"));
+    prompts.files = {link};
+    prompts.answers = {Answer::Yes};
+    SaveDocumentAs(*program);
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_EQ(prompts.messages()[1].text, OpenWarning);
+    EXPECT_EQ(readFile(page), QByteArray("page"));
+}
+
 TEST_F(Documents, RecentFilesMoveToTheHeadAndKeepFive)
 {
     QStringList paths;
