@@ -62,10 +62,18 @@ const FileKind *FileKindOf(const QString &fileName)
     return nullptr;
 }
 
-bool IsPageFile(const QString &fileName)
+namespace
+{
+bool Has(const QString &fileName, bool FileKind::*column)
 {
     const FileKind *kind = FileKindOf(fileName);
-    return kind && kind->page;
+    return kind && kind->*column;
+}
+} // namespace
+
+bool IsPageFile(const QString &fileName)
+{
+    return Has(fileName, &FileKind::page);
 }
 
 bool IsCheckedFile(const QString &fileName)
@@ -75,32 +83,27 @@ bool IsCheckedFile(const QString &fileName)
 
 bool IsIncludableFile(const QString &fileName)
 {
-    const FileKind *kind = FileKindOf(fileName);
-    return kind && kind->includable;
+    return Has(fileName, &FileKind::includable);
 }
 
 bool IsServedAsHtml(const QString &fileName)
 {
-    const FileKind *kind = FileKindOf(fileName);
-    return kind && kind->servedAsHtml;
+    return Has(fileName, &FileKind::servedAsHtml);
 }
 
 bool IsImageFile(const QString &fileName)
 {
-    const FileKind *kind = FileKindOf(fileName);
-    return kind && kind->image;
+    return Has(fileName, &FileKind::image);
 }
 
 bool IsStyleSheetFile(const QString &fileName)
 {
-    const FileKind *kind = FileKindOf(fileName);
-    return kind && kind->styleSheet;
+    return Has(fileName, &FileKind::styleSheet);
 }
 
 bool IsScriptFile(const QString &fileName)
 {
-    const FileKind *kind = FileKindOf(fileName);
-    return kind && kind->script;
+    return Has(fileName, &FileKind::script);
 }
 
 ServerPageKind ServerPageKindOf(const QString &fileName, bool processOn, bool everyPage)
