@@ -14,7 +14,7 @@
 #include "editor/MarkupColouring.h"
 #include "editor/MarkupCompletion.h"
 #include "editor/PageChannel.h"
-#include "editor/PageScripts.h"
+#include "editor/PreviewDependencies.h"
 #include "editor/PreviewFollower.h"
 #include "editor/PreviewPane.h"
 #include "editor/PreviewServer.h"
@@ -31,13 +31,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QFocusEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPointer>
 #include <QResizeEvent>
-#include <QWebEngineScript>
 #include <QWebEngineView>
 
 frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent), m_program(program)
@@ -57,23 +54,15 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     m_preview = new PreviewPane(m_client);
     browser = m_preview->view();
     connect(m_preview, &PreviewPane::shown, this, &frmNotePad::previewUpdated);
-    m_usedWatcher = new QFileSystemWatcher(this);
-    m_usedWatcher->setObjectName(QStringLiteral("usedFiles"));
-    connect(m_usedWatcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
-        // A file replaced by renaming another over it is watched no more: watched again.
-        if (!m_usedWatcher->files().contains(path) && QFileInfo::exists(path))
-            m_usedWatcher->addPath(path);
-        usedFileChanged();
-    });
-    connect(browser, &QWebEngineView::loadFinished, this, &frmNotePad::takeUsedFiles);
+    m_uses = new PreviewDependencies(m_preview, this);
+    connect(m_uses, &PreviewDependencies::changed, this, &frmNotePad::usedFileChanged);
     Text1 = new TextBox(m_client);
-    Text1->colouring().applyOptions(program.settings);
-    Text1->completion().applyOptions(program.settings);
     Text1->completion().setPageFolder([this] { return previewFolder(); });
     Text1->raise(); // the text box lies above the browser
     StatusBar = new EditorStatusBar(m_client);
     problems = new ProblemList(Text1, StatusBar, this);
     problems->checker()->setCommand(program.checkerProgram);
+    applyOptions(program.settings);
     connect(m_preview, &PreviewPane::scriptError, this, &frmNotePad::takeScriptError);
     auto *follower = new PreviewFollower(Text1, m_preview, program.settings, this); // the preview and the caret in step
     connect(follower, &PreviewFollower::includedTagPicked, this, [this](const QString &file, qsizetype offset) {
@@ -167,6 +156,14 @@ QAction *frmNotePad::action(const QString &objectName) const
         if (a->objectName() == objectName)
             return a;
     return nullptr;
+}
+
+void frmNotePad::applyOptions(const SettingsStore &settings)
+{
+    Text1->colouring().applyOptions(settings);
+    Text1->completion().applyOptions(settings);
+    if (!settings.checkPage())
+        problems->clear();
 }
 
 void frmNotePad::setFormat(const TextFormat &format)
@@ -293,6 +290,7 @@ void frmNotePad::UpdatePreview()
     if (previewFile != m_previewFile)
         Recovery::NotePreviewFile(previewFile);
     m_previewFile = previewFile;
+    m_uses->setPreviewFile(previewFile);
     const bool processOn = m_program.settings.serverPages();
     const bool everyPage = m_program.settings.serverPagesEverywhere();
     SetServerPageOptions(processOn, everyPage);
@@ -324,44 +322,6 @@ PreviewSource frmNotePad::previewSource(bool processOn, bool everyPage, bool loa
             source.openTexts.insert(path, WriteDocumentText(w->Text1->bytes(), w->format()));
     }
     return source;
-}
-
-void frmNotePad::takeUsedFiles()
-{
-    // The files the page loaded last time stay watched and counted until it names its own: a file
-    // typed in or changed while the page loads is not missed.
-    const QStringList used = PreviewFilesUsed(m_previewFile) + m_resourceFiles;
-    if (!m_usedWatcher->files().isEmpty())
-        m_usedWatcher->removePaths(m_usedWatcher->files());
-    for (const QString &file : used)
-        if (QFileInfo(file).isFile())
-            m_usedWatcher->addPath(file);
-    // The style sheets (imported ones too), scripts, images and frames of the page, as its elements
-    // name them, and the images and fonts its styles name (in sheets, style elements and attributes,
-    // and the old background attribute), resolved against its address or their sheet's. (The engine
-    // keeps no resource timing for the preview's own scheme.)
-    QPointer<frmNotePad> self(this);
-    m_preview->channel()->ask(PageScript("loaded-files"), QWebEngineScript::ApplicationWorld,
-                              [self](const QVariant &answer) {
-                                  if (!self)
-                                      return;
-                                  QStringList files;
-                                  for (const QVariant &address : answer.toList()) {
-                                      const QString file = PreviewServedFile(QUrl(address.toString()));
-                                      if (file.isEmpty() || files.contains(file))
-                                          continue;
-                                      files.append(file);
-                                      if (!self->m_usedWatcher->files().contains(file))
-                                          self->m_usedWatcher->addPath(file);
-                                  }
-                                  self->m_resourceFiles = files;
-                              });
-}
-
-bool frmNotePad::usesFile(const QString &canonicalPath) const
-{
-    // What the page's processing read, as soon as it has: the page may still be loading.
-    return m_resourceFiles.contains(canonicalPath) || PreviewFilesUsed(m_previewFile).contains(canonicalPath);
 }
 
 void frmNotePad::placeCaretAtByte(qsizetype byte)
@@ -428,14 +388,14 @@ void frmNotePad::onTextChanged()
     // The previews that include this file show its text as it is typed.
     if (hasPath() && m_program.host) {
         for (frmNotePad *w : m_program.host->editors()) {
-            if (w == this || (w->m_resourceFiles.isEmpty() && PreviewFilesUsed(w->m_previewFile).isEmpty()))
+            if (w == this || !w->m_uses->usesAny())
                 continue;
             // Looked up once per name, not on every key.
             if (m_realPathOf != caption()) {
                 m_realPathOf = caption();
                 m_realPath = QFileInfo(caption()).canonicalFilePath();
             }
-            if (w->usesFile(m_realPath))
+            if (w->m_uses->uses(m_realPath))
                 w->usedFileChanged();
         }
     }

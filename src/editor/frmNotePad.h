@@ -57,6 +57,9 @@ public:
     // An item of those menus or their submenus by object name, or none.
     QAction *action(const QString &objectName) const;
 
+    // The options that shape the window's text box and checks (at its making, and at the Options
+    // dialog's OK).
+    void applyOptions(const SettingsStore &settings);
     // Places the text box and the preview for the stored preview mode.
     void layoutPanes();
     // Marks the document closed without asking again (the main window asked already).
@@ -102,8 +105,6 @@ private:
     // What the page is made from; the unsaved style sheets and scripts of other windows only with
     // loadedFilesToo (the preview loads them; the check of a page that is no server page does not).
     struct PreviewSource previewSource(bool processOn, bool everyPage, bool loadedFilesToo = true) const;
-    void takeUsedFiles();
-    bool usesFile(const QString &canonicalPath) const;
     bool checksWanted() const;
     bool updatesWanted() const;
     void takeScriptError(const QString &message, int line, const QString &source);
@@ -119,9 +120,8 @@ private:
     PreviewPane *m_preview = nullptr;
     QList<QMenu *> m_menus;
     bool m_closeApproved = false;
-    bool m_followCaret = false; // the line panel follows the caret (after the first key or click)
-    QString m_previewFile;      // where the last update wrote the preview
-    class QFileSystemWatcher *m_usedWatcher = nullptr; // what the page's processing read and loaded, on disk
-    QStringList m_resourceFiles;      // the files the page loaded (style sheets, scripts, images), canonical
-    QString m_realPath, m_realPathOf; // the document's file with links resolved, and the name it is of
+    bool m_followCaret = false;                  // the line panel follows the caret (after the first key or click)
+    QString m_previewFile;                       // where the last update wrote the preview
+    class PreviewDependencies *m_uses = nullptr; // the files the page uses, watched
+    QString m_realPath, m_realPathOf;            // the document's file with links resolved, and the name it is of
 };

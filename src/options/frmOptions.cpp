@@ -292,12 +292,8 @@ void frmOptions::onOK()
     s.StoreSetting(Key::Settings, Key::CompleteTags, BoolText(chkCompleteTags->isChecked()));
     s.StoreSetting(Key::Settings, Key::CheckPage, BoolText(chkCheckPage->isChecked()));
     if (m_program.host)
-        for (frmNotePad *w : m_program.host->editors()) {
-            w->Text1->colouring().applyOptions(s);
-            w->Text1->completion().applyOptions(s);
-            if (!chkCheckPage->isChecked())
-                w->problems->clear();
-        }
+        for (frmNotePad *w : m_program.host->editors())
+            w->applyOptions(s);
     if (frmNotePad *active = m_program.activeEditor()) {
         active->restartPreview(mode != 0);
     }
