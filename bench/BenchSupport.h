@@ -4,10 +4,10 @@
 #pragma once
 
 #include "app/frmMDI.h"
-#include "core/SettingsStore.h"
-#include "editor/EngineSetup.h"
+#include "core/state/SettingsStore.h"
 #include "editor/Program.h"
 #include "editor/frmNotePad.h"
+#include "editor/preview/EngineSetup.h"
 #include "launcher/BrowserEnvironment.h"
 #include "platform/Prompter.h"
 

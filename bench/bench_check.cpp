@@ -6,14 +6,14 @@
 // check and the missing files, run here in the benchmark's own process).
 #include "BenchSupport.h"
 
-#include "core/MarkupCheck.h"
-#include "core/MissingFiles.h"
+#include "core/check/MarkupCheck.h"
+#include "core/check/MissingFiles.h"
 #include "documents/DocumentCommands.h"
-#include "editor/ProblemChecker.h"
-#include "editor/ProblemList.h"
 #include "editor/TaggedTimer.h"
-#include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "editor/problems/ProblemChecker.h"
+#include "editor/problems/ProblemList.h"
+#include "editor/text/TextBox.h"
 
 #include <QApplication>
 #include <QDir>

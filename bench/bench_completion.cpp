@@ -7,8 +7,8 @@
 #include "BenchSupport.h"
 
 #include "documents/DocumentCommands.h"
-#include "editor/MarkupCompletion.h"
-#include "editor/TextBox.h"
+#include "editor/text/MarkupCompletion.h"
+#include "editor/text/TextBox.h"
 
 #include <QApplication>
 

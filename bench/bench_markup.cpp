@@ -3,13 +3,13 @@
 // painted, and a key press in the middle of it until the text box has painted again, each against
 // the same work with "Colour the markup" and "Show line numbers" off, measured in turns.
 #include "BenchSupport.h"
-#include "editor/MarkupColouring.h"
+#include "editor/text/MarkupColouring.h"
 
-#include "core/ElementMatch.h"
-#include "core/MarkupScan.h"
+#include "core/html/ElementMatch.h"
+#include "core/html/MarkupScan.h"
 #include "documents/DocumentCommands.h"
-#include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "editor/text/TextBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,10 +3,10 @@
 // box) against loading the same text into a bare text box.
 #include "BenchSupport.h"
 
-#include "core/LineBreaks.h"
+#include "core/text/LineBreaks.h"
 #include "documents/DocumentCommands.h"
-#include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "editor/text/TextBox.h"
 
 #include <QApplication>
 

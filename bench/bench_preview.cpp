@@ -5,8 +5,8 @@
 
 #include "documents/DocumentCommands.h"
 #include "editor/TaggedTimer.h"
-#include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "editor/text/TextBox.h"
 
 #include <QApplication>
 #include <QEventLoop>

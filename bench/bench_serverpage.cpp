@@ -4,7 +4,7 @@
 // copying the same bytes without processing them.
 #include "BenchSupport.h"
 
-#include "core/ServerPage.h"
+#include "core/server/ServerPage.h"
 
 #include <QDir>
 

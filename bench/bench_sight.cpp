@@ -8,9 +8,9 @@
 #include "BenchSupport.h"
 
 #include "documents/DocumentCommands.h"
-#include "editor/PreviewPane.h"
-#include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "editor/preview/PreviewPane.h"
+#include "editor/text/TextBox.h"
 
 #include <QApplication>
 #include <QColor>

@@ -7,8 +7,8 @@
 
 #include "documents/DocumentCommands.h"
 #include "editor/RecoveryKeeper.h"
-#include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "editor/text/TextBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>

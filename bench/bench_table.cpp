@@ -4,10 +4,10 @@
 // figures and their ratio. Run on the offscreen platform: QT_QPA_PLATFORM=offscreen ./bench_table
 #include "BenchSupport.h"
 
-#include "core/TableMarkup.h"
-#include "editor/TextBox.h"
+#include "core/generate/TableMarkup.h"
 #include "editor/frmNotePad.h"
-#include "markup/frmTable.h"
+#include "editor/text/TextBox.h"
+#include "insert/frmTable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

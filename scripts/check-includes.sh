@@ -2,14 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fails, naming the lines, when a source under src/ includes a header of a folder above its own.
 # The folders stand in layers, each using only those below it:
-#   app, launcher  >  documents, search, markup, options  >  editor  >  core, desktop  >  platform
-# Two edges across are allowed: File New shows the New Page dialog (documents -> markup), and the
+#   app, launcher  >  documents, search, insert, options  >  editor  >  core, desktop  >  platform
+# Two edges across are allowed: File New shows the New Page dialog (documents -> insert), and the
 # program module exports the entry whose type the launcher declares (app -> launcher/Launch.h).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-declare -A layer=([platform]=0 [core]=1 [desktop]=1 [editor]=2 [documents]=3 [search]=3 [markup]=3
+declare -A layer=([platform]=0 [core]=1 [desktop]=1 [editor]=2 [documents]=3 [search]=3 [insert]=3
                   [options]=3 [app]=4 [launcher]=4)
-allowed=" documents->markup/ app->launcher/Launch.h "
+allowed=" documents->insert/ app->launcher/Launch.h "
 bad=()
 while IFS=: read -r file line text; do
   from=${file#src/}; from=${from%%/*}

@@ -3,11 +3,11 @@
 
 #include "app/EndSignals.h"
 #include "app/frmMDI.h"
-#include "core/SettingsStore.h"
+#include "core/state/SettingsStore.h"
 #include "desktop/QtPrompter.h"
 #include "documents/DocumentCommands.h"
-#include "editor/EngineSetup.h"
 #include "editor/Program.h"
+#include "editor/preview/EngineSetup.h"
 #include "options/frmOptions.h"
 
 #include <QApplication>

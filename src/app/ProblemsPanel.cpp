@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ProblemsPanel.h"
 
-#include "core/SettingsStore.h"
+#include "core/state/SettingsStore.h"
 #include "editor/EditorHost.h"
-#include "editor/ProblemList.h"
 #include "editor/Program.h"
 #include "editor/frmNotePad.h"
+#include "editor/problems/ProblemList.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

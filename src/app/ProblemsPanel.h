@@ -7,7 +7,7 @@
 // problems are the editor window's ProblemList.
 #pragma once
 
-#include "core/PageProblems.h"
+#include "core/check/PageProblems.h"
 
 #include <QDockWidget>
 #include <QPointer>

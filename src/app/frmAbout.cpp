@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmAbout.h"
 
-#include "core/Version.h"
+#include "core/state/Version.h"
 #include "desktop/FixedDialog.h"
 
 #include <QLabel>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/DiskWatch.h"
 
-#include "core/TextFormat.h"
+#include "core/text/TextFormat.h"
 #include "editor/RecoveryKeeper.h"
-#include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "editor/text/TextBox.h"
 #include "platform/Prompter.h"
 
 #include <QFileInfo>

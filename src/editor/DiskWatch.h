@@ -7,7 +7,7 @@
 // file that was only touched.
 #pragma once
 
-#include "core/DiskState.h"
+#include "core/files/DiskState.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/EditCommands.h"
 
-#include "editor/TextBox.h"
+#include "editor/text/TextBox.h"
 
 #include <QApplication>
 #include <QClipboard>

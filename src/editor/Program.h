@@ -4,9 +4,9 @@
 // the commands need of it, and the values that outlive a dialog.
 #pragma once
 
-#include "core/DocumentTable.h"
-#include "core/FileKinds.h"
-#include "core/SearchState.h"
+#include "core/files/FileKinds.h"
+#include "core/state/DocumentTable.h"
+#include "core/text/SearchState.h"
 #include "editor/EditorHost.h"
 #include "platform/CommonDialog.h"
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/RecoveryKeeper.h"
 
-#include "core/RecoveryCopy.h"
+#include "core/files/RecoveryCopy.h"
 #include "editor/EditorHost.h"
 #include "editor/Program.h"
-#include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "editor/text/TextBox.h"
 #include "platform/Folders.h"
 #include "platform/ProcessProbe.h"
 

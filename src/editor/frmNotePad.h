@@ -5,8 +5,8 @@
 // editor window; this window knows none of them.
 #pragma once
 
-#include "core/DocumentName.h"
-#include "core/TextFormat.h"
+#include "core/files/DocumentName.h"
+#include "core/text/TextFormat.h"
 #include "editor/Program.h"
 
 #include <QList>

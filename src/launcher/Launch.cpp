@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/Launch.h"
 
-#include "core/PageCheck.h"
-#include "core/SettingsStore.h"
-#include "core/SingleInstance.h"
-#include "core/Version.h"
+#include "core/check/PageCheck.h"
+#include "core/state/SettingsStore.h"
+#include "core/state/SingleInstance.h"
+#include "core/state/Version.h"
 #include "launcher/BrowserEnvironment.h"
 #include "launcher/frmSplash.h"
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options/frmOptions.h"
-#include "editor/MarkupColouring.h"
+#include "editor/text/MarkupColouring.h"
 
-#include "core/SettingsStore.h"
+#include "core/state/SettingsStore.h"
 #include "editor/EditorHost.h"
-#include "editor/MarkupCompletion.h"
-#include "editor/ProblemList.h"
 #include "editor/Program.h"
-#include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "editor/problems/ProblemList.h"
+#include "editor/text/MarkupCompletion.h"
+#include "editor/text/TextBox.h"
 
 #include <QCheckBox>
 #include <QDir>

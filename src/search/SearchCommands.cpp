@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchCommands.h"
 
-#include "core/FindNext.h"
-#include "core/SearchTarget.h"
+#include "core/text/FindNext.h"
+#include "core/text/SearchTarget.h"
 #include "editor/EditorHost.h"
 #include "editor/Program.h"
-#include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "editor/text/TextBox.h"
 #include "search/SearchDialog.h"
 
 #include <QDialog>

@@ -4,8 +4,8 @@
 #include "desktop/FixedDialog.h"
 #include "editor/EditorHost.h"
 #include "editor/Program.h"
-#include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "editor/text/TextBox.h"
 #include "search/SearchCommands.h"
 
 #include <QCheckBox>

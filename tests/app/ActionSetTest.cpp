@@ -4,7 +4,7 @@
 #include "support/ProgramFixture.h"
 
 #include "documents/DocumentCommands.h"
-#include "editor/TextBox.h"
+#include "editor/text/TextBox.h"
 
 #include <QAction>
 #include <QHelpEvent>

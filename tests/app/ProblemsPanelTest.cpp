@@ -8,7 +8,7 @@
 #include "app/ProblemsPanel.h"
 #include "documents/DocumentCommands.h"
 #include "editor/EditorStatusBar.h"
-#include "editor/ProblemList.h"
+#include "editor/problems/ProblemList.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One running instance per user: real starts of the built program, meeting through the store.
-#include "core/SingleInstance.h"
-#include "core/SettingsStore.h"
+#include "core/state/SingleInstance.h"
+#include "core/state/SettingsStore.h"
 #include "support/Within.h"
 
 #include <gtest/gtest.h>

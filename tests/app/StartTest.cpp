@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The first-run question and the About box.
-#include "markup/MarkupFixture.h"
+#include "insert/MarkupFixture.h"
 
 #include "app/Application.h"
-#include "core/Version.h"
+#include "core/state/Version.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "support/ProgramFixture.h"
 #include "support/Within.h"
 
-#include "core/PreviewPlan.h"
+#include "core/preview/PreviewPlan.h"
 #include "documents/DocumentCommands.h"
 #include "editor/TaggedTimer.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Applet dialog's applet element as plain values in, text out, in both tag cases.
-#include "core/AppletMarkup.h"
-#include "core/TagCase.h"
+#include "core/generate/AppletMarkup.h"
+#include "core/html/TagCase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/AttentionFlash.h"
+#include "core/state/AttentionFlash.h"
 
 #include <gtest/gtest.h>
 

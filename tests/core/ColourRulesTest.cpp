@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The colour rules: the items of the colour choice lists.
-#include "core/ColourRules.h"
+#include "core/generate/ColourRules.h"
 
 #include <gtest/gtest.h>
 

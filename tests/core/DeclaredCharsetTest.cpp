@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The charset a page declares in its first 1,024 bytes, found as a browser's prescan finds it.
-#include "core/DeclaredCharset.h"
+#include "core/text/DeclaredCharset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules that decide by a document's caption.
-#include "core/DocumentName.h"
+#include "core/files/DocumentName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/DocumentTable.h"
+#include "core/state/DocumentTable.h"
 
 #include <gtest/gtest.h>
 

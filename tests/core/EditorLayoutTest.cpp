@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/EditorLayout.h"
+#include "core/state/EditorLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // The start tags a browser makes elements of, and which page element each one became. The page
 // sides below are the element lists a browser's parser makes of the sources (the engine tests in
 // tests/editor check the same cases against the engine itself).
-#include "core/ElementMatch.h"
-#include "core/MarkupScan.h"
+#include "core/html/ElementMatch.h"
+#include "core/html/MarkupScan.h"
 
 #include "support/CaseNames.h"
 

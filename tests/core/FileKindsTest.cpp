@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one table of file kinds: what each place that asks learns of a name's ending.
-#include "core/FileKinds.h"
+#include "core/files/FileKinds.h"
 
 #include <gtest/gtest.h>
 

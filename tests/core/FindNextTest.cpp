@@ -3,8 +3,8 @@
 // overlapping occurrences, letter case, whole words and the state carried between calls.
 #include "support/ScriptedPrompter.h"
 
-#include "core/FindNext.h"
-#include "core/SearchTarget.h"
+#include "core/text/FindNext.h"
+#include "core/text/SearchTarget.h"
 
 #include <gtest/gtest.h>
 

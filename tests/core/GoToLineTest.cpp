@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Go To line: the answer read as a line number, and where that line starts.
-#include "core/GoToLine.h"
+#include "core/text/GoToLine.h"
 
 #include <gtest/gtest.h>
 

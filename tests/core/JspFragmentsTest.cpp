@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The JSP fragments: every one character for character, with its caret or selection.
-#include "core/JspFragments.h"
+#include "core/generate/JspFragments.h"
 #include "core/JspCases.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/LineBreaks.h"
+#include "core/text/LineBreaks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The files offered inside an attribute that names one.
-#include "core/LinkChoices.h"
+#include "core/generate/LinkChoices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The address a browsed file is written as: relative to the page's folder, escaped as a URL path.
-#include "core/LinkPath.h"
+#include "core/generate/LinkPath.h"
 
 #include <gtest/gtest.h>
 

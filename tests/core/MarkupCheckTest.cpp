@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The markup check: small pages with one problem each, found on its line, and the clean pages
 // (a valid HTML5 page, every skeleton and snippet the dialogs and the JSP menu write) with none.
-#include "core/MarkupCheck.h"
-#include "core/AppletMarkup.h"
+#include "core/check/MarkupCheck.h"
 #include "core/JspCases.h"
-#include "core/JspFragments.h"
-#include "core/PageMarkup.h"
-#include "core/SoundMarkup.h"
-#include "core/TableMarkup.h"
-#include "core/TagCase.h"
+#include "core/generate/AppletMarkup.h"
+#include "core/generate/JspFragments.h"
+#include "core/generate/PageMarkup.h"
+#include "core/generate/SoundMarkup.h"
+#include "core/generate/TableMarkup.h"
+#include "core/html/TagCase.h"
 #include "support/CaseNames.h"
 
 #include <gtest/gtest.h>

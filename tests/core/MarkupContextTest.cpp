@@ -2,8 +2,8 @@
 // What the editor offers and writes as markup is typed, read from pictures of the caret: the text
 // before "|" is what was there, the keys are typed at the caret one by one, the text after "|"
 // stays after it.
-#include "core/MarkupContext.h"
-#include "core/HtmlFacts.h"
+#include "core/html/MarkupContext.h"
+#include "core/html/HtmlFacts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The element around the caret, style sheets and include directives found in a page's bytes.
-#include "core/MarkupScan.h"
+#include "core/html/MarkupScan.h"
 
 #include <gtest/gtest.h>
 

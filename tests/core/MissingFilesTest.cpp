@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The local files a page names that are not there, each on its line, in a small site on disk:
 // site/ holds css/site.css, sub/ holds the page, img.png and frame.html.
-#include "core/MissingFiles.h"
-#include "core/PageCheck.h"
+#include "core/check/MissingFiles.h"
+#include "core/check/PageCheck.h"
 #include "support/CaseNames.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and typing the wizards' number boxes.
-#include "core/NumberBox.h"
+#include "core/generate/NumberBox.h"
 
 #include <gtest/gtest.h>
 

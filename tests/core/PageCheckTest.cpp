@@ -2,7 +2,7 @@
 // The check of a server page as its server would send it, through the helper's own arguments and
 // input: what an include brings is checked with the page, and each problem lies on the line of the
 // file it came from (the page's own, an included file's, the directive that wrote it).
-#include "core/PageCheck.h"
+#include "core/check/PageCheck.h"
 #include "support/CaseNames.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The New Page skeleton as plain values in, text out, in both tag cases.
-#include "core/PageMarkup.h"
-#include "core/TagCase.h"
+#include "core/generate/PageMarkup.h"
+#include "core/html/TagCase.h"
 
 #include <gtest/gtest.h>
 

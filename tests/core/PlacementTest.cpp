@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Placement.h"
+#include "core/state/Placement.h"
 
 #include <gtest/gtest.h>
 

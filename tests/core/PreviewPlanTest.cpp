@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The preview's plain rules: the file's name and bytes, when an update navigates, and a file of the
 // preview's name that the user keeps beside the page.
-#include "core/PreviewPlan.h"
+#include "core/preview/PreviewPlan.h"
 #include "platform/Folders.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The recent-files list on the settings store: new paths at the head, five kept, a listed path
 // moving up, removal closing the gap. Each row starts from a stored list and runs one step.
-#include "core/RecentFileList.h"
-#include "core/SettingsStore.h"
+#include "core/state/RecentFileList.h"
+#include "core/state/SettingsStore.h"
 
 #include "support/CaseNames.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery copies as files: what goes in comes back, and anything that is not a whole copy is
 // refused rather than half read.
-#include "core/RecoveryCopy.h"
+#include "core/files/RecoveryCopy.h"
 
 #include <QCoreApplication>
 #include <QDir>

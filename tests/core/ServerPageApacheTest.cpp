@@ -3,7 +3,7 @@
 // without exec) serves a table of pages from a temporary site on a loopback port, and the processor
 // must give the same page, compared as a browser reads it (markup and text, white space collapsed).
 // The dates and printenv are left out: they differ by the second and by the server's environment.
-#include "core/ServerPage.h"
+#include "core/server/ServerPage.h"
 
 #include <gtest/gtest.h>
 

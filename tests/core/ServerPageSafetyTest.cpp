@@ -5,7 +5,7 @@
 #include "ServerPageSite.h"
 #include "support/CaseNames.h"
 
-#include "core/ServerPage.h"
+#include "core/server/ServerPage.h"
 
 #include <gtest/gtest.h>
 

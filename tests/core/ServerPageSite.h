@@ -3,7 +3,7 @@
 // page processed as the preview would process it.
 #pragma once
 
-#include "core/ServerPage.h"
+#include "core/server/ServerPage.h"
 
 #include <QDateTime>
 #include <QDir>

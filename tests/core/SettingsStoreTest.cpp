@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/SettingsStore.h"
+#include "core/state/SettingsStore.h"
 #include "support/ChildMode.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line text a start hands over. The hand-off itself, between real processes of the
 // program, is tested in tests/app.
-#include "core/SingleInstance.h"
+#include "core/state/SingleInstance.h"
 
 #include <gtest/gtest.h>
 

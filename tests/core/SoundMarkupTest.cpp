@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Sound dialog's embed line as plain values in, text out, in both tag cases.
-#include "core/SoundMarkup.h"
-#include "core/TagCase.h"
+#include "core/generate/SoundMarkup.h"
+#include "core/html/TagCase.h"
 
 #include <gtest/gtest.h>
 

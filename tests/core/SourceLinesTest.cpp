@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Lines of the preview as the document's lines: the header line goes, and lines an include put in
 // name the included file and their line there.
-#include "core/SourceLines.h"
+#include "core/preview/SourceLines.h"
 
-#include "core/ElementMatch.h"
+#include "core/html/ElementMatch.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // mod_include gives for the same input.
 #include "support/CaseNames.h"
 
-#include "core/SsiExpression.h"
+#include "core/server/SsiExpression.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Table dialog's markup as plain values in, text out, in both tag cases.
-#include "core/TableMarkup.h"
-#include "core/TagCase.h"
+#include "core/generate/TableMarkup.h"
+#include "core/html/TagCase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tag case: the settings' "lowercase" read afresh each time, and the case applied to a text.
-#include "core/TagCase.h"
-#include "core/SettingsStore.h"
+#include "core/html/TagCase.h"
+#include "core/state/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How files hold their text: each file read and written back, compared byte for byte, with the
 // encoding and line-break style it was found to have.
-#include "core/TextFormat.h"
+#include "core/text/TextFormat.h"
 
 #include "support/CaseNames.h"
 

@@ -2,15 +2,15 @@
 // What every dialog of the program shares: Tab walks the controls in the order they stand on the
 // screen, Enter presses the focused push button or else the default button, and the dialogs that
 // stand in the middle of the screen do so wherever the main window is.
-#include "markup/MarkupFixture.h"
+#include "insert/MarkupFixture.h"
 #include "support/Within.h"
 
 #include "app/frmAbout.h"
-#include "markup/frmApplet.h"
-#include "markup/frmColor.h"
-#include "markup/frmPgProp.h"
-#include "markup/frmSound.h"
-#include "markup/frmTable.h"
+#include "insert/frmApplet.h"
+#include "insert/frmColor.h"
+#include "insert/frmPgProp.h"
+#include "insert/frmSound.h"
+#include "insert/frmTable.h"
 #include "options/frmOptions.h"
 #include "search/SearchDialog.h"
 

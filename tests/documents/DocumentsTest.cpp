@@ -2,7 +2,7 @@
 // Opening, saving, recent files and closing, driven through the commands with a scripted prompter.
 #include "support/ProgramFixture.h"
 
-#include "core/PreviewPlan.h"
+#include "core/preview/PreviewPlan.h"
 #include "documents/DocumentCommands.h"
 #include "documents/RecentFileItems.h"
 #include "editor/EditorStatusBar.h"

@@ -5,8 +5,8 @@
 #include "support/ProgramFixture.h"
 #include "support/Within.h"
 
-#include "core/PreviewPlan.h"
-#include "core/RecoveryCopy.h"
+#include "core/files/RecoveryCopy.h"
+#include "core/preview/PreviewPlan.h"
 #include "documents/DocumentCommands.h"
 #include "editor/EditorStatusBar.h"
 #include "editor/RecoveryKeeper.h"

@@ -4,8 +4,8 @@
 // the user typed after it.
 #include "e2e/Session.h"
 
-#include "core/JspFragments.h"
-#include "core/MarkupContext.h"
+#include "core/generate/JspFragments.h"
+#include "core/html/MarkupContext.h"
 
 #include <algorithm>
 

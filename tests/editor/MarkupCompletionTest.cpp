@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Help while markup is typed into the text box, from pictures of the caret: the text before "|"
 // and after it, the keys typed, and the picture after them. Keys in braces are named keys.
-#include "editor/MarkupCompletion.h"
+#include "editor/text/MarkupCompletion.h"
 #include "support/ProgramFixture.h"
 
 #include "documents/DocumentCommands.h"

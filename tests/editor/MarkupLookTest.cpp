@@ -2,8 +2,8 @@
 // How the text box shows markup: the colours of each part of a page, on light and dark palettes,
 // the line-number margin, the marks of the pairs around the caret, folding, and the two options
 // that switch colouring and line numbers for every window.
-#include "editor/MarkupColouring.h"
-#include "editor/MarkupCompletion.h"
+#include "editor/text/MarkupColouring.h"
+#include "editor/text/MarkupCompletion.h"
 #include "support/ProgramFixture.h"
 #include "support/Within.h"
 

@@ -8,7 +8,7 @@
 #include "support/ProgramFixture.h"
 
 #include "documents/DocumentCommands.h"
-#include "editor/frmBrowser.h"
+#include "editor/preview/frmBrowser.h"
 
 #include <QImage>
 #include <QKeyEvent>

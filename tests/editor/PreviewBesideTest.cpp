@@ -6,9 +6,9 @@
 #include "support/ProgramFixture.h"
 #include "support/Within.h"
 
-#include "core/PreviewPlan.h"
+#include "core/preview/PreviewPlan.h"
 #include "documents/DocumentCommands.h"
-#include "editor/PreviewServer.h"
+#include "editor/preview/PreviewServer.h"
 
 #include <QSignalSpy>
 #include <QWebEngineView>

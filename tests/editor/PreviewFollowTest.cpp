@@ -8,9 +8,9 @@
 
 #include "documents/DocumentCommands.h"
 #include "editor/EditorStatusBar.h"
-#include "editor/PreviewFollower.h"
-#include "editor/PreviewMark.h"
-#include "editor/PreviewPane.h"
+#include "editor/preview/PreviewFollower.h"
+#include "editor/preview/PreviewMark.h"
+#include "editor/preview/PreviewPane.h"
 #include "options/frmOptions.h"
 
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "support/ProgramFixture.h"
 
 #include "documents/DocumentCommands.h"
-#include "editor/PreviewPane.h"
-#include "editor/frmBrowser.h"
+#include "editor/preview/PreviewPane.h"
+#include "editor/preview/frmBrowser.h"
 
 #include <QApplication>
 #include <QDir>

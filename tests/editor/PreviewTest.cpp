@@ -3,10 +3,10 @@
 #include "support/PageScript.h"
 #include "support/ProgramFixture.h"
 
-#include "core/PreviewPlan.h"
+#include "core/preview/PreviewPlan.h"
 #include "documents/DocumentCommands.h"
-#include "editor/PreviewServer.h"
-#include "editor/frmBrowser.h"
+#include "editor/preview/PreviewServer.h"
+#include "editor/preview/frmBrowser.h"
 #include "options/frmOptions.h"
 #include "platform/Folders.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page check in its helper process: the program's own check mode finds the problems; a helper
 // that crashes, hangs, fails or cannot start gives none, and the next check runs as ever.
-#include "editor/ProblemChecker.h"
+#include "editor/problems/ProblemChecker.h"
 #include "support/CaseNames.h"
 #include "support/Within.h"
 

@@ -5,7 +5,7 @@
 #include "support/Within.h"
 
 #include "documents/DocumentCommands.h"
-#include "editor/ProblemList.h"
+#include "editor/problems/ProblemList.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "support/ProgramFixture.h"
 
 #include "documents/DocumentCommands.h"
-#include "editor/frmBrowser.h"
+#include "editor/preview/frmBrowser.h"
 
 #include <QDir>
 #include <QFileSystemWatcher>

@@ -62,7 +62,11 @@ TEST_F(FolderList, OpensAtTheStoredFolder)
     const QModelIndex index = indexOf(stored);
     ASSERT_TRUE(index.isValid());
     EXPECT_EQ(options->DirList->currentIndex(), index);
-    EXPECT_TRUE(inView(index)) << "the stored folder is out of sight";
+    // The folders come in batches (slowly on a busy machine): once all of them are in, the list has
+    // been scrolled back to the stored one.
+    const auto *model = static_cast<const QFileSystemModel *>(options->DirList->model());
+    EXPECT_TRUE(Within(10000, [&] { return model->rowCount(index.parent()) == 120 && inView(index); }))
+        << "the stored folder is out of sight";
     EXPECT_EQ(options->txtDir->text(), stored);
 }
 

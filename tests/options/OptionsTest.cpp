@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Options dialog: its folder list and what it stores. What the options change in the editor
 // windows is tested with the windows (preview, colouring).
-#include "markup/MarkupFixture.h"
+#include "insert/MarkupFixture.h"
 #include "support/Within.h"
 
 #include "options/frmOptions.h"

@@ -4,7 +4,7 @@
 #include "Faults.h"
 #include "support/ProgramFixture.h"
 
-#include "core/SingleInstance.h"
+#include "core/state/SingleInstance.h"
 #include "documents/DocumentCommands.h"
 
 #include <QDeadlineTimer>

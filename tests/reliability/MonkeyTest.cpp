@@ -6,7 +6,7 @@
 // replay a run or change its length.
 #include "Faults.h"
 
-#include "core/SettingsStore.h"
+#include "core/state/SettingsStore.h"
 #include "support/VirtualDesktop.h"
 
 #include <gtest/gtest.h>

@@ -7,11 +7,11 @@
 #include "support/Files.h"
 
 #include "app/frmMDI.h"
-#include "core/SettingsStore.h"
+#include "core/state/SettingsStore.h"
 #include "editor/Program.h"
 #include "editor/TaggedTimer.h"
-#include "editor/TextBox.h"
 #include "editor/frmNotePad.h"
+#include "editor/text/TextBox.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Every test program starts here: a QApplication on the offscreen platform, with the settings,
 // cache and home folders pointed into a fresh temporary folder of this process; started with --child,
 // it runs that helper instead.
-#include "editor/EngineSetup.h"
+#include "editor/preview/EngineSetup.h"
 #include "launcher/BrowserEnvironment.h"
 #include "support/ChildMode.h"
 #include "support/TestHome.h"

@@ -1,7 +1,0 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/TagCase.h"
-
-QString ApplyTagCase(TagCase tagCase, const QString &text)
-{
-    return tagCase == TagCase::Lower ? text.toLower() : text.toUpper();
-}

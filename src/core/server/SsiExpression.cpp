@@ -1,0 +1,367 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Variables and legacy expressions of server-side includes. The expression is
+// built into a tree token by token as mod_include builds it, so that what it refuses (a "!" before
+// a comparison, a regular expression with no operator) is refused here too.
+#include "core/server/SsiExpression.h"
+
+#include <QRegularExpression>
+
+#include <vector>
+
+namespace
+{
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool IsNameChar(char c)
+{
+    return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+enum class Tok { String, Re, And, Or, Not, Eq, Ne, RBrace, LBrace, Group, Ge, Le, Gt, Lt };
+
+struct Token {
+    Tok type = Tok::String;
+    QByteArray value;
+};
+
+// The next token from pos; false at the end.
+bool NextToken(const QByteArray &s, qsizetype &pos, Token &token)
+{
+    while (pos < s.size() && IsSpace(s[pos]))
+        ++pos;
+    if (pos >= s.size())
+        return false;
+    token = Token{};
+    const char c = s[pos++];
+    const char next = pos < s.size() ? s[pos] : '\0';
+    char quote = '\0';
+    switch (c) {
+    case '(':
+        token.type = Tok::LBrace;
+        return true;
+    case ')':
+        token.type = Tok::RBrace;
+        return true;
+    case '=':
+        if (next == '=')
+            ++pos;
+        token.type = Tok::Eq;
+        return true;
+    case '!':
+        token.type = next == '=' ? Tok::Ne : Tok::Not;
+        pos += next == '=' ? 1 : 0;
+        return true;
+    case '>':
+    case '<':
+        token.type = c == '>' ? (next == '=' ? Tok::Ge : Tok::Gt) : (next == '=' ? Tok::Le : Tok::Lt);
+        pos += next == '=' ? 1 : 0;
+        return true;
+    case '|':
+    case '&':
+        if (next == c) {
+            token.type = c == '|' ? Tok::Or : Tok::And;
+            ++pos;
+            return true;
+        }
+        break;
+    case '\'':
+        quote = '\'';
+        break;
+    case '/':
+        quote = '/';
+        token.type = Tok::Re;
+        break;
+    }
+    if (!quote)
+        --pos; // the character starts the string
+    bool closed = !quote;
+    while (pos < s.size()) {
+        const char d = s[pos];
+        if (d == '\\') {
+            if (pos + 1 >= s.size()) {
+                token.value += d;
+                ++pos;
+                break;
+            }
+            token.value += s[pos + 1];
+            pos += 2;
+            continue;
+        }
+        if (quote) {
+            if (d == quote) {
+                ++pos;
+                closed = true;
+                break;
+            }
+        } else if (IsSpace(d) || d == '(' || d == ')' || d == '=' || d == '!' || d == '<' || d == '>' ||
+                   ((d == '|' || d == '&') && pos + 1 < s.size() && s[pos + 1] == d)) {
+            break;
+        }
+        token.value += d;
+        ++pos;
+    }
+    if (!closed)
+        token.value.clear();
+    return true;
+}
+
+constexpr size_t MaxTokens = 4096;
+
+struct Node {
+    Token token;
+    int parent = -1, left = -1, right = -1;
+};
+
+bool IsComparison(Tok t)
+{
+    return t == Tok::Eq || t == Tok::Ne || t == Tok::Ge || t == Tok::Gt || t == Tok::Le || t == Tok::Lt;
+}
+
+// Builds the tree; -1 for an empty expression, nullopt when malformed.
+std::optional<int> BuildTree(const QByteArray &expr, std::vector<Node> &nodes)
+{
+    int root = -1, current = -1;
+    qsizetype pos = 0;
+    Token token;
+    // Hangs node n as current's right child and makes it current.
+    auto hangRight = [&](int n) {
+        nodes[n].parent = current;
+        nodes[current].right = n;
+        current = n;
+    };
+    // Puts node n above current's right child (or above the root) and makes it current.
+    auto insertAbove = [&](int n) {
+        if (current < 0) {
+            nodes[n].left = root;
+            nodes[root].parent = n;
+            root = n;
+        } else {
+            nodes[n].left = nodes[current].right;
+            nodes[nodes[n].left].parent = n;
+            nodes[current].right = n;
+            nodes[n].parent = current;
+        }
+        current = n;
+    };
+    while (NextToken(expr, pos, token)) {
+        // The tree is walked recursively: an expression of absurd length is refused rather than
+        // allowed to exhaust a worker thread's stack.
+        if (nodes.size() >= MaxTokens)
+            return std::nullopt;
+        const int n = int(nodes.size());
+        nodes.push_back(Node{token});
+        const Tok t = token.type;
+        const Tok ct = current >= 0 ? nodes[current].token.type : Tok::String;
+        if (current < 0 && (t == Tok::String || t == Tok::Re || t == Tok::Not || t == Tok::LBrace)) {
+            root = current = n;
+            continue;
+        }
+        switch (t) {
+        case Tok::String:
+            if (ct == Tok::String) {
+                QByteArray &v = nodes[current].token.value;
+                v += (v.isEmpty() ? "" : " ") + token.value;
+            } else if (ct == Tok::Re || ct == Tok::RBrace || ct == Tok::Group) {
+                return std::nullopt;
+            } else {
+                hangRight(n);
+            }
+            break;
+        case Tok::Re:
+            if (!(ct == Tok::Eq || ct == Tok::Ne || ct == Tok::And || ct == Tok::Or || ct == Tok::LBrace ||
+                  ct == Tok::Not))
+                return std::nullopt;
+            hangRight(n);
+            break;
+        case Tok::And:
+        case Tok::Or:
+        case Tok::Eq:
+        case Tok::Ne:
+        case Tok::Ge:
+        case Tok::Gt:
+        case Tok::Le:
+        case Tok::Lt: {
+            if (current < 0)
+                return std::nullopt;
+            const bool logical = t == Tok::And || t == Tok::Or;
+            // Climb to the node this operator binds under: an open parenthesis or a logical
+            // operator. So "&&" and "||" share one priority and bind from the right:
+            // "a && b || c" is "a && (b || c)".
+            while (current >= 0) {
+                const Tok up = nodes[current].token.type;
+                if (up == Tok::LBrace || up == Tok::And || up == Tok::Or)
+                    break;
+                const bool passes = up == Tok::String || up == Tok::Re || up == Tok::Group ||
+                                    (logical && (up == Tok::Not || IsComparison(up)));
+                if (!passes)
+                    return std::nullopt;
+                current = nodes[current].parent;
+            }
+            insertAbove(n);
+            break;
+        }
+        case Tok::Not:
+        case Tok::LBrace:
+            if (ct == Tok::String || ct == Tok::Re || ct == Tok::RBrace || ct == Tok::Group)
+                return std::nullopt;
+            hangRight(n);
+            break;
+        case Tok::RBrace:
+            while (current >= 0 && nodes[current].token.type != Tok::LBrace)
+                current = nodes[current].parent;
+            if (current < 0)
+                return std::nullopt;
+            nodes[current].token.type = Tok::Group;
+            break;
+        case Tok::Group:
+            break;
+        }
+    }
+    return root;
+}
+
+struct Evaluator {
+    std::vector<Node> &nodes;
+    const SsiLookup &lookup;
+    SsiCaptures &captures;
+    bool error = false;
+
+    QByteArray text(int n) { return SsiSubstitute(nodes[n].token.value, lookup); }
+
+    bool matches(const QByteArray &subject, const QByteArray &pattern)
+    {
+        auto known = captures.compiled.constFind(pattern);
+        if (known == captures.compiled.constEnd()) {
+            if (captures.compiled.size() >= 256)
+                captures.compiled.clear();
+            known = captures.compiled.insert(pattern, QRegularExpression(QString::fromUtf8(pattern)));
+        }
+        const QRegularExpression re = *known;
+        if (!re.isValid()) {
+            error = true;
+            return false;
+        }
+        const QString s = QString::fromUtf8(subject);
+        const QRegularExpressionMatch m = re.match(s);
+        captures.groups = {};
+        captures.any = true;
+        if (!m.hasMatch())
+            return false;
+        for (int i = 0; i <= m.lastCapturedIndex() && i < 10; ++i)
+            if (m.capturedStart(i) >= 0)
+                captures.groups[size_t(i)] = m.captured(i).toUtf8();
+        return true;
+    }
+
+    bool eval(int n)
+    {
+        if (error)
+            return false;
+        const Node node = nodes[n];
+        const Tok t = node.token.type;
+        switch (t) {
+        case Tok::String:
+            return !text(n).isEmpty();
+        case Tok::And:
+        case Tok::Or: {
+            if (node.left < 0 || node.right < 0)
+                return error = true, false;
+            const bool left = eval(node.left);
+            if (error || (t == Tok::And && !left) || (t == Tok::Or && left))
+                return left;
+            return eval(node.right);
+        }
+        case Tok::Not:
+            return node.right >= 0 ? !eval(node.right) : false;
+        case Tok::Group:
+            return node.right >= 0 ? eval(node.right) : true;
+        default:
+            break;
+        }
+        if (!IsComparison(t) || node.left < 0 || node.right < 0 || nodes[node.left].token.type != Tok::String)
+            return error = true, false;
+        const Tok rt = nodes[node.right].token.type;
+        const bool equality = t == Tok::Eq || t == Tok::Ne;
+        if (rt != Tok::String && !(equality && rt == Tok::Re))
+            return error = true, false;
+        const QByteArray left = text(node.left);
+        const QByteArray right = text(node.right);
+        if (equality) {
+            const bool same = rt == Tok::Re ? matches(left, right) : left == right;
+            return (t == Tok::Eq) == same;
+        }
+        const int order = left.compare(right);
+        return t == Tok::Ge ? order >= 0 : t == Tok::Gt ? order > 0 : t == Tok::Le ? order <= 0 : order < 0;
+    }
+};
+
+} // namespace
+
+QByteArray SsiSubstitute(const QByteArray &text, const SsiLookup &lookup)
+{
+    if (!text.contains('$') && !text.contains('\\'))
+        return text.left(SsiMaxValue);
+    QByteArray out;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n && out.size() < SsiMaxValue;) {
+        const char c = text[i];
+        if (c == '\\') {
+            const bool dollar = i + 1 < n && text[i + 1] == '$';
+            out += dollar ? '$' : '\\';
+            i += dollar ? 2 : 1;
+            continue;
+        }
+        if (c != '$') {
+            out += c;
+            ++i;
+            continue;
+        }
+        QByteArray name;
+        qsizetype after = i + 1;
+        if (i + 1 < n && text[i + 1] == '{') {
+            const qsizetype close = text.indexOf('}', i + 2);
+            if (close < 0)
+                break; // an unclosed "${" ends the string
+            name = text.mid(i + 2, close - i - 2);
+            after = close + 1;
+        } else {
+            while (after < n && IsNameChar(text[after]))
+                ++after;
+            name = text.mid(i + 1, after - i - 1);
+        }
+        if (name.isEmpty()) {
+            out += '$';
+            ++i;
+            continue;
+        }
+        if (const std::optional<QByteArray> value = lookup(name))
+            out += value->left(SsiMaxValue);
+        i = after;
+    }
+    out.truncate(SsiMaxValue);
+    return out;
+}
+
+std::optional<bool> SsiEvaluate(const QByteArray &expr, const SsiLookup &lookup, SsiCaptures &captures)
+{
+    std::vector<Node> nodes;
+    const std::optional<int> root = BuildTree(expr, nodes);
+    if (!root)
+        return std::nullopt;
+    if (*root < 0)
+        return false;
+    // Unclosed parentheses and lone regular expressions anywhere in the tree are errors.
+    for (const Node &node : nodes)
+        if (node.token.type == Tok::LBrace)
+            return std::nullopt;
+    if (nodes[size_t(*root)].token.type == Tok::Re)
+        return std::nullopt;
+    Evaluator evaluator{nodes, lookup, captures};
+    const bool value = evaluator.eval(*root);
+    if (evaluator.error)
+        return std::nullopt;
+    return value;
+}

@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/preview/PreviewServer.h"
+
+#include "core/files/FileKinds.h"
+#include "core/preview/PreviewPlan.h"
+#include "editor/preview/RequestGuard.h"
+#include "platform/Folders.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QtCore/QFuture>
+
+const QByteArray PreviewServer::Scheme = QByteArrayLiteral("tagsmith-preview");
+
+PreviewServer::PreviewServer(QObject *parent) : QWebEngineUrlSchemeHandler(parent) {}
+
+PreviewServer &PreviewServer::of(QWebEngineProfile *profile)
+{
+    // The server is the profile's child: found there, installed the first time.
+    if (auto *server = profile->findChild<PreviewServer *>(QString(), Qt::FindDirectChildrenOnly))
+        return *server;
+    auto *server = new PreviewServer(profile);
+    profile->installUrlSchemeHandler(Scheme, server);
+    profile->setUrlRequestInterceptor(new RequestGuard(profile));
+    profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    profile->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    return *server;
+}
+
+QString PreviewServer::localPathOf(const QUrl &url)
+{
+    if (url.scheme() != QLatin1String(Scheme))
+        return QString();
+    QUrl local = url;
+    local.setScheme(QStringLiteral("file"));
+    local.setQuery(QString());
+    local.setFragment(QString());
+    return local.toLocalFile();
+}
+
+QUrl PreviewServer::addPreview(const QString &previewFilePath, const QString &baseFolder, const Encoding &encoding,
+                               const PreviewSource &source)
+{
+    const QString folder = baseFolder.endsWith(QLatin1Char('/')) ? baseFolder : baseFolder + QLatin1Char('/');
+    QUrl url = QUrl::fromLocalFile(folder + Folders::fileNameOf(previewFilePath));
+    url.setScheme(QString::fromLatin1(Scheme));
+    const QString pageFolder = QDir::cleanPath(folder);
+    m_previews.insert(localPathOf(url), {previewFilePath, encoding, pageFolder, source});
+    m_openTexts = source.openTexts;
+    m_recentFolders.removeAll(pageFolder);
+    m_recentFolders.prepend(pageFolder);
+    return url;
+}
+
+QString PreviewServer::servedFile(const QUrl &url) const
+{
+    if (url.scheme() != QLatin1String(Scheme))
+        return QString();
+    const QString path = localPathOf(url);
+    if (path.isEmpty() || m_previews.contains(path))
+        return QString();
+    return QFileInfo(QFileInfo(path).isFile() ? path : rooted(path)).canonicalFilePath();
+}
+
+std::optional<ProcessedPreview> PreviewServer::processed(const QString &previewFilePath) const
+{
+    const auto it = m_processed.constFind(previewFilePath);
+    return it == m_processed.constEnd() ? std::nullopt : std::optional<ProcessedPreview>(*it);
+}
+
+QString PreviewServer::previewFileOf(const QUrl &url) const
+{
+    const auto preview = m_previews.constFind(localPathOf(url));
+    return preview == m_previews.constEnd() ? QString() : preview->file;
+}
+
+void PreviewServer::setServerPageOptions(bool processOn, bool everyPage)
+{
+    m_processOn = processOn;
+    m_everyPage = everyPage;
+}
+
+QString PreviewServer::rooted(const QString &path) const
+{
+    for (const QString &folder : m_recentFolders) {
+        const QString root = FindSiteRoot(folder, QDir::homePath(), {path});
+        const QString candidate = QDir::cleanPath(root + path);
+        if (candidate.startsWith(root + QLatin1Char('/')) && QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return QString();
+}
+
+void PreviewServer::requestStarted(QWebEngineUrlRequestJob *job)
+{
+    const QString path = localPathOf(job->requestUrl());
+    const auto preview = m_previews.constFind(path);
+    if (preview != m_previews.constEnd())
+        servePreview(job, *preview);
+    else
+        serveFile(job, path);
+}
+
+void PreviewServer::servePreview(QWebEngineUrlRequestJob *job, const Preview &preview)
+{
+    QFile file(preview.file);
+    if (!file.open(QIODevice::ReadOnly)) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    const QByteArray page = file.readAll();
+    if (!page.startsWith(PreviewHeaderBytes(PreviewHeader(preview.file), preview.encoding))) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    const QByteArray type = "text/html;charset=" + preview.encoding.name().toLatin1();
+    if (preview.source.kind == ServerPageKind::None) {
+        m_processed.remove(preview.file);
+        reply(job, type, page);
+        return;
+    }
+    ServerPageInput input;
+    input.text = page;
+    input.documentPath = preview.source.documentPath;
+    input.documentFolder = preview.folder;
+    input.lastModified = preview.source.documentPath.isEmpty() ? QDateTime::currentDateTime()
+                                                               : QFileInfo(preview.source.documentPath).lastModified();
+    input.kind = preview.source.kind;
+    input.everyPage = preview.source.everyPage;
+    input.openText = [texts = preview.source.openTexts](const QString &path) -> std::optional<QByteArray> {
+        const auto text = texts.constFind(path);
+        return text == texts.constEnd() ? std::nullopt : std::optional<QByteArray>(*text);
+    };
+    process(job, type, input, preview.file);
+}
+
+void PreviewServer::process(QWebEngineUrlRequestJob *job, const QByteArray &type, ServerPageInput input,
+                            const QString &key)
+{
+    input.homeFolder = QDir::homePath();
+    QPointer<QWebEngineUrlRequestJob> target(job);
+    const QByteArray text = input.text;
+    const QString top = input.documentPath;
+    QtFuture::makeReadyFuture(std::move(input))
+        .then(QtFuture::Launch::Async, [](const ServerPageInput &in) { return ProcessServerPage(in); })
+        .then(this, [this, target, type, key, text, top](const ServerPageOutput &out) {
+            if (!key.isEmpty()) {
+                m_filesUsed.insert(key, out.filesUsed);
+                m_processed.insert(key, {text, out.html, top, out.segments});
+            }
+            if (target)
+                reply(target, type, out.html);
+        });
+}
+
+void PreviewServer::reply(QWebEngineUrlRequestJob *job, const QByteArray &type, const QByteArray &page)
+{
+    auto *buffer = new QBuffer(job);
+    buffer->setData(page);
+    job->reply(type, buffer);
+}
+
+void PreviewServer::serveFile(QWebEngineUrlRequestJob *job, const QString &asked)
+{
+    const QString path = asked.isEmpty() || QFileInfo(asked).isFile() ? asked : rooted(asked);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    const auto typed = m_openTexts.constFind(info.canonicalFilePath());
+    auto *file = new QFile(path, job);
+    if (typed == m_openTexts.constEnd() && !file->open(QIODevice::ReadOnly)) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    // Server pages are pages, whatever the shared MIME database calls them (it would have the
+    // engine download a .jsp file rather than show it).
+    const bool page = IsServedAsHtml(info.fileName());
+    const ServerPageKind kind = ServerPageKindOf(info.fileName(), m_processOn, m_everyPage);
+    if (kind == ServerPageKind::None) {
+        const QByteArray type = page ? QByteArrayLiteral("text/html")
+                                     : m_types.mimeTypeForFile(info, QMimeDatabase::MatchExtension).name().toLatin1();
+        if (typed != m_openTexts.constEnd())
+            reply(job, type, *typed);
+        else
+            job->reply(type, file);
+        return;
+    }
+    ServerPageInput input;
+    input.text = typed != m_openTexts.constEnd() ? *typed : file->readAll();
+    file->close();
+    input.documentPath = info.absoluteFilePath();
+    input.documentFolder = info.absolutePath();
+    input.lastModified = info.lastModified();
+    input.kind = kind;
+    input.everyPage = m_everyPage;
+    process(job, QByteArrayLiteral("text/html"), input, QString());
+}
+
+namespace
+{
+PreviewServer &server()
+{
+    return PreviewServer::of(QWebEngineProfile::defaultProfile());
+}
+} // namespace
+
+QUrl PreviewUrl(const QString &previewFilePath, const QString &baseFolder, const Encoding &encoding,
+                const PreviewSource &source)
+{
+    return server().addPreview(previewFilePath, baseFolder, encoding, source);
+}
+
+QStringList PreviewFilesUsed(const QString &previewFilePath)
+{
+    return server().filesUsed(previewFilePath);
+}
+
+QString PreviewServedFile(const QUrl &url)
+{
+    return server().servedFile(url);
+}
+
+std::optional<ProcessedPreview> PreviewProcessed(const QString &previewFilePath)
+{
+    return server().processed(previewFilePath);
+}
+
+SourceLine PreviewSourceLine(const QString &previewFilePath, int line)
+{
+    const auto processed = server().processed(previewFilePath);
+    if (!processed)
+        return PreviewFileLine(line);
+    return ProcessedLine(processed->html, processed->segments, line, processed->top, processed->text,
+                         [](const QString &path) {
+                             QFile file(path);
+                             return file.open(QIODevice::ReadOnly) ? file.read(20 << 20) : QByteArray();
+                         });
+}
+
+void SetServerPageOptions(bool processOn, bool everyPage)
+{
+    server().setServerPageOptions(processOn, everyPage);
+}
+
+QUrl PageUrl(const QUrl &address)
+{
+    if (!address.isLocalFile())
+        return address;
+    QUrl url = address;
+    url.setScheme(QString::fromLatin1(PreviewServer::Scheme));
+    return url;
+}
+
+QUrl LocalAddress(const QUrl &shown)
+{
+    if (shown.scheme() != QLatin1String(PreviewServer::Scheme))
+        return shown;
+    QUrl url = shown;
+    url.setScheme(QStringLiteral("file"));
+    return url;
+}
+
+QString PreviewFileOf(const QUrl &url)
+{
+    return server().previewFileOf(url);
+}

@@ -1,0 +1,435 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/text/MarkupCompletion.h"
+
+#include "core/generate/LinkChoices.h"
+#include "core/html/HtmlFacts.h"
+#include "core/state/SettingsStore.h"
+#include "editor/text/TextBox.h"
+
+#include <QHash>
+#include <QKeyEvent>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
+
+namespace
+{
+using Kind = MarkupContext::Offer::Kind;
+
+constexpr qsizetype LineReach = 64 << 10; // bytes of a line read for its indentation and end tags
+
+// An entity as the list shows it: its name and the character, or the character's code point
+// where the document's encoding cannot show it or it has no picture (spaces, joiners).
+QString EntityItem(const HtmlFacts::Entity &entity, const Encoding &encoding)
+{
+    const QString character = QString::fromUcs4(&entity.code, 1);
+    const bool visible = QChar::isPrint(entity.code) && entity.code != 0xA0 && encoding.holds(character);
+    return QString::fromLatin1(entity.name) + QLatin1Char(' ') +
+           (visible ? character : QStringLiteral("U+%1").arg(uint(entity.code), 4, 16, QLatin1Char('0')).toUpper());
+}
+
+bool StartsWith(const QString &item, const QByteArray &typed)
+{
+    return item.startsWith(QString::fromUtf8(typed), Qt::CaseInsensitive);
+}
+} // namespace
+
+MarkupCompletion::MarkupCompletion(TextBox *box, std::function<QString()> pageFolder)
+    : QObject(box), m_box(box), m_pageFolder(std::move(pageFolder))
+{
+    m_files = new QFutureWatcher<QList<LinkChoice>>(this);
+    connect(m_files, &QFutureWatcher<QList<LinkChoice>>::finished, this, &MarkupCompletion::filesListed);
+    connect(box, &QsciScintillaBase::SCN_CHARADDED, this, &MarkupCompletion::charAdded);
+    connect(box, qOverload<const char *, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this, &MarkupCompletion::chosen);
+    connect(box, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length) { textModified(position, type, length); });
+    connect(box, &TextBox::mouseClicked, this, &MarkupCompletion::forget);
+    box->installEventFilter(this);
+}
+
+void MarkupCompletion::setPageFolder(std::function<QString()> pageFolder)
+{
+    m_pageFolder = std::move(pageFolder);
+}
+
+void MarkupCompletion::applyOptions(const SettingsStore &settings)
+{
+    m_on = settings.completeTags();
+    m_tagCase = settings.tagCase();
+    m_defaultFolder = settings.defaultDirectory();
+    if (!isOn()) {
+        m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+        forget();
+    }
+}
+
+void MarkupCompletion::setMarkup(bool markup)
+{
+    m_markup = markup;
+    if (!isOn()) {
+        m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+        forget();
+    }
+}
+
+bool MarkupCompletion::offer()
+{
+    return isOn() && show(true);
+}
+
+bool MarkupCompletion::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
+            offer();
+            return true;
+        }
+        if (typeOver(*key))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QByteArray MarkupCompletion::before() const
+{
+    const qsizetype caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    return m_box->bytesIn(std::max<qsizetype>(0, caret - MarkupContext::Reach), caret).toByteArray();
+}
+
+QByteArray MarkupCompletion::restOfLine() const
+{
+    const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long end = m_box->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+                                          m_box->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret));
+    return m_box->bytesIn(caret, std::min<qsizetype>(end, caret + LineReach)).toByteArray();
+}
+
+void MarkupCompletion::write(const QByteArray &beforeCaret, const QByteArray &afterCaret)
+{
+    const QByteArray kept = aheadHolds() ? m_ahead : QByteArray();
+    const long start = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    m_writing = true;
+    m_box->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    if (!beforeCaret.isEmpty())
+        m_box->replaceSelection(QString::fromUtf8(beforeCaret));
+    const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    long end = caret;
+    if (!afterCaret.isEmpty()) {
+        m_box->replaceSelection(QString::fromUtf8(afterCaret));
+        end = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        m_box->SendScintilla(QsciScintillaBase::SCI_SETSEL, caret, caret);
+    }
+    m_box->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    m_writing = false;
+    wrote(start, end, kept);
+}
+
+void MarkupCompletion::typeOverEndTag(qsizetype typed, qsizetype length)
+{
+    const QByteArray kept = m_ahead.sliced(length);
+    const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    m_writing = true;
+    m_box->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    m_box->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, caret - long(typed), long(typed));
+    m_box->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    const long start = caret - long(typed);
+    m_box->SendScintilla(QsciScintillaBase::SCI_SETSEL, start + long(length), start + long(length));
+    m_writing = false;
+    wrote(start + long(typed), start + long(length), kept);
+}
+
+void MarkupCompletion::wrote(qsizetype from, qsizetype to, const QByteArray &kept)
+{
+    const qsizetype caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    m_behind = m_box->bytesIn(from, caret).toByteArray();
+    m_ahead = m_box->bytesIn(caret, to).toByteArray() + kept;
+    m_at = caret;
+}
+
+void MarkupCompletion::forget()
+{
+    m_behind.clear();
+    m_ahead.clear();
+    m_at = -1;
+}
+
+bool MarkupCompletion::aheadHolds() const
+{
+    if (m_at < 0 || m_ahead.isEmpty() || m_box->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0 ||
+        m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS) != m_at ||
+        m_at + m_ahead.size() > m_box->byteLength())
+        return false;
+    return m_box->bytesIn(m_at, m_at + m_ahead.size()) == m_ahead;
+}
+
+void MarkupCompletion::textModified(int position, int type, int length)
+{
+    if (m_writing || m_at < 0 ||
+        !(type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)))
+        return;
+    // Whatever else changes the text ends the typing over of what stands before the caret; what
+    // stands after it follows the text typed or taken back before it.
+    m_behind.clear();
+    const qsizetype end = m_at + m_ahead.size();
+    if (type & (QsciScintillaBase::SC_PERFORMED_UNDO | QsciScintillaBase::SC_PERFORMED_REDO))
+        forget();
+    else if ((type & QsciScintillaBase::SC_MOD_INSERTTEXT) && position == m_at)
+        m_at += length;
+    else if ((type & QsciScintillaBase::SC_MOD_DELETETEXT) && position + length == m_at)
+        m_at = position;
+    else if (position < end)
+        forget();
+    if (m_ahead.isEmpty())
+        forget();
+}
+
+bool MarkupCompletion::typeOver(const QKeyEvent &key)
+{
+    if (m_at < 0)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Escape:
+        return false; // the caret stays, and so does what was written
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        // Keys of the list: what is chosen from it is written where the caret stands.
+        if (m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) != 0)
+            return false;
+        break;
+    case Qt::Key_Backspace:
+        // Text taken back before what stands after the caret (textModified follows it).
+        m_behind.clear();
+        return false;
+    default:
+        break;
+    }
+    const QString text = key.text();
+    const bool typing = text.size() == 1 && (text[0] == QLatin1Char('\t') || text[0].isPrint()) &&
+                        !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!typing || m_box->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0 ||
+        m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS) != m_at) {
+        forget();
+        return false;
+    }
+    const QByteArray typed = text.toUtf8();
+    auto repeats = [&typed](const QByteArray &written) {
+        return written.size() >= typed.size() && written.first(typed.size()).toLower() == typed.toLower();
+    };
+    if (!m_behind.isEmpty()) {
+        if (repeats(m_behind)) {
+            m_behind.remove(0, typed.size());
+            if (m_behind.isEmpty() && m_ahead.isEmpty())
+                forget();
+            return true;
+        }
+        m_behind.clear();
+    }
+    // The caret steps over a closing quote written for the user. An end tag after the caret is
+    // typed over from its "</" on (charAdded): a "<" may begin an element inside it.
+    if (!m_ahead.startsWith('<') && repeats(m_ahead) && aheadHolds()) {
+        m_at += typed.size();
+        m_ahead.remove(0, typed.size());
+        m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+        m_box->SendScintilla(QsciScintillaBase::SCI_SETSEL, long(m_at), long(m_at));
+        if (m_ahead.isEmpty())
+            forget();
+        return true;
+    }
+    return false;
+}
+
+void MarkupCompletion::charAdded(int c)
+{
+    if (m_box->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0)
+        return;
+    if (c == '\n') {
+        keepIndentation();
+        return;
+    }
+    if (!isOn())
+        return;
+    if (c == '>') {
+        const QByteArray end = MarkupContext::EndTagAfter(before(), restOfLine());
+        if (!end.isEmpty())
+            write({}, end);
+    } else if (c == '/') {
+        const QByteArray end = MarkupContext::EndTagCompletion(before());
+        if (!end.isEmpty()) {
+            // "</" typed right before the same end tag written for the user takes its place: the
+            // end tag is not written twice.
+            const QByteArray tag = "</" + end;
+            const bool over =
+                aheadHolds() && m_ahead.size() >= tag.size() && m_ahead.first(tag.size()).toLower() == tag.toLower();
+            if (over)
+                typeOverEndTag(2, tag.size());
+            else
+                write(end);
+            m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+            return;
+        }
+    }
+    show(false);
+}
+
+void MarkupCompletion::keepIndentation()
+{
+    const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long line = m_box->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret);
+    if (line == 0)
+        return;
+    const long start = m_box->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 1);
+    const long end = m_box->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line - 1);
+    const QByteArray left = m_box->bytesIn(start, std::min<qsizetype>(end, start + LineReach)).toByteArray();
+    const MarkupContext::LineStart next = MarkupContext::NewLineAt(left, restOfLine());
+    if (!next.indent.isEmpty() || !next.after.isEmpty())
+        write(next.indent, next.after);
+    forget(); // indentation is no markup to type over
+}
+
+bool MarkupCompletion::show(bool onDemand)
+{
+    const MarkupContext::Offer offer = MarkupContext::OfferAt(before());
+    m_shown = offer;
+    QStringList items;
+    switch (offer.kind) {
+    case Kind::None:
+        break;
+    case Kind::Files: {
+        const QString pageFolder = m_pageFolder ? m_pageFolder() : QString();
+        const QString folder =
+            LinkChoicesFolder(pageFolder.isEmpty() ? m_defaultFolder : pageFolder, QString::fromUtf8(offer.typed));
+        if (folder.isEmpty())
+            break;
+        listFiles(folder, offer.element == "img" && offer.attribute == "src");
+        return true;
+    }
+    case Kind::Entities: {
+        static const QHash<QByteArray, HtmlFacts::Entity> entities = [] {
+            QHash<QByteArray, HtmlFacts::Entity> byName;
+            for (const HtmlFacts::Entity &e : HtmlFacts::Entities())
+                byName.insert(e.name.toByteArray(), e);
+            return byName;
+        }();
+        for (const QByteArray &name : offer.names)
+            items.append(EntityItem(entities.value(name), m_box->encoding()));
+        break;
+    }
+    case Kind::Elements:
+        if (offer.typed.isEmpty() && !onDemand)
+            break;
+        [[fallthrough]];
+    default:
+        for (const QByteArray &name : offer.names)
+            items.append(offer.followsTagCase() ? ApplyTagCase(m_tagCase, QString::fromLatin1(name))
+                                                : QString::fromLatin1(name));
+    }
+    if (items.isEmpty()) {
+        m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+        return false;
+    }
+    showList(offer.typed, items);
+    return true;
+}
+
+void MarkupCompletion::showList(const QByteArray &typed, const QStringList &items)
+{
+    m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCSETSEPARATOR, long('\n'));
+    m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1L);
+    m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, long(QsciScintillaBase::SC_ORDER_CUSTOM));
+    m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCSETCHOOSESINGLE, 0L);
+    m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCSETDROPRESTOFWORD, 0L);
+    m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, static_cast<unsigned long>(typed.size()),
+                         items.join(QLatin1Char('\n')).toUtf8().constData());
+}
+
+void MarkupCompletion::listFiles(const QString &folder, bool imagesFirst)
+{
+    m_filesAt = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    // A folder on a slow disk or share must not hold up typing: it is read on a worker thread,
+    // and only its last answer shown.
+    auto promise = std::make_shared<QPromise<QList<LinkChoice>>>();
+    m_files->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, folder, imagesFirst] {
+        promise->addResult(LinkChoices(folder, imagesFirst));
+        promise->finish();
+    });
+}
+
+void MarkupCompletion::filesListed()
+{
+    const QFuture<QList<LinkChoice>> future = m_files->future();
+    if (future.resultCount() == 0 || m_shown.kind != Kind::Files ||
+        m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS) != m_filesAt)
+        return;
+    const QByteArray typed = m_shown.typed.sliced(m_shown.typed.lastIndexOf('/') + 1);
+    QStringList items;
+    for (const LinkChoice &choice : future.result())
+        if (StartsWith(choice.text, typed))
+            items.append(choice.text);
+    if (items.isEmpty())
+        m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+    else
+        showList(typed, items);
+    Q_EMIT filesShown();
+}
+
+void MarkupCompletion::chosen(const char *selection, int position)
+{
+    m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL); // what is written is ours to write
+    QString item = QString::fromUtf8(selection);
+    const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const QByteArray kept = aheadHolds() ? m_ahead : QByteArray();
+    m_writing = true;
+    m_box->SendScintilla(QsciScintillaBase::SCI_SETSEL, long(position), caret);
+    bool again = false; // what was written opens a list of its own
+    int back = 0;       // characters the caret steps back into what was written
+    switch (m_shown.kind) {
+    case Kind::Entities:
+        item = item.section(QLatin1Char(' '), 0, 0) + QLatin1Char(';');
+        break;
+    case Kind::Attributes:
+    case Kind::DirectiveAttributes:
+        if (m_shown.kind == Kind::DirectiveAttributes || !HtmlFacts::IsBoolean(m_shown.element, item.toLatin1())) {
+            item += QStringLiteral("=\"\"");
+            back = 1;
+            again = true;
+        }
+        break;
+    case Kind::JspDirectives:
+    case Kind::SsiDirectives:
+        item += QLatin1Char(' ');
+        again = true;
+        break;
+    case Kind::Files:
+        again = item.endsWith(QLatin1Char('/'));
+        break;
+    default:
+        break;
+    }
+    m_box->replaceSelection(item);
+    const long end = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    if (back > 0)
+        m_box->SendScintilla(QsciScintillaBase::SCI_SETSEL, end - back, end - back);
+    m_writing = false;
+    // What was typed of the name stays the user's; the rest of it was written for them.
+    wrote(std::min<long>(caret, end - back), end, kept);
+    // The list opens once QScintilla is done with the one chosen from.
+    if (again)
+        QMetaObject::invokeMethod(
+            this, [this] { show(false); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Help while markup is typed into the text box: the end tag written after a start tag's ">" and
+// after "</", the list of names that fit where the caret stands (elements, attributes, values,
+// entities, server-page directives, the files beside the page), and the indentation kept on
+// Enter. What fits where is core/MarkupContext's; this class reads the text before the caret
+// within its reach, shows QScintilla's list and writes what was chosen. What it wrote is typed over
+// when the user goes on to type it anyway, rather than written twice. Beside TextBox and the
+// colouring, it is the one other class that speaks QScintilla's messages (the list's).
+#pragma once
+
+#include "core/html/MarkupContext.h"
+#include "core/html/TagCase.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class SettingsStore;
+class QKeyEvent;
+class TextBox;
+struct LinkChoice;
+
+class MarkupCompletion : public QObject
+{
+    Q_OBJECT
+public:
+    // pageFolder gives the folder of the document's file, or the empty text for an untitled one.
+    explicit MarkupCompletion(TextBox *box, std::function<QString()> pageFolder = {});
+    void setPageFolder(std::function<QString()> pageFolder);
+
+    // "Complete and close tags as I type", the tag case and the default folder (for untitled pages).
+    void applyOptions(const SettingsStore &settings);
+    bool isOn() const { return m_on && m_markup; }
+    // A style sheet or a script holds no markup: nothing is offered or closed there.
+    void setMarkup(bool markup);
+
+    // Opens the list for the caret's place, as Ctrl+Space does; false when nothing fits there.
+    bool offer();
+
+Q_SIGNALS:
+    // The files of a folder were listed and are shown (tests wait for it).
+    void filesShown();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void charAdded(int c);
+    void chosen(const char *selection, int position);
+    // Shows what fits at the caret. onDemand: element names right after "<" too.
+    bool show(bool onDemand);
+    void showList(const QByteArray &typed, const QStringList &items);
+    void listFiles(const QString &folder, bool imagesFirst);
+    void filesListed();
+    // The text before the caret within the context's reach, and the rest of the caret's line.
+    QByteArray before() const;
+    QByteArray restOfLine() const;
+    // Writes text before the caret and after it (the caret between) as one step of its own for undo.
+    void write(const QByteArray &beforeCaret, const QByteArray &afterCaret = {});
+    // The `typed` bytes before the caret began the end tag written for the user right after it,
+    // `length` bytes long: they go (one step for undo) and the caret goes past the end tag.
+    void typeOverEndTag(qsizetype typed, qsizetype length);
+    void keepIndentation();
+    // Typing over what was written for the user. A key that repeats it is taken (true) instead of
+    // typed; any other key, a click or a change elsewhere ends the typing over.
+    bool typeOver(const QKeyEvent &key);
+    void textModified(int position, int type, int length);
+    // What was written for the user stands before the caret from `from` and after it up to `to`;
+    // `kept`, written earlier, still follows it.
+    void wrote(qsizetype from, qsizetype to, const QByteArray &kept);
+    bool aheadHolds() const;
+    void forget();
+
+    TextBox *m_box;
+    std::function<QString()> m_pageFolder;
+    bool m_on = true;
+    bool m_markup = true;
+    TagCase m_tagCase = TagCase::Lower;
+    QString m_defaultFolder;
+    MarkupContext::Offer m_shown; // what the list shows
+    QFutureWatcher<QList<LinkChoice>> *m_files = nullptr;
+    qint64 m_filesAt = -1; // the caret position the files are being listed for
+    // What was written for the user while the caret stays at m_at (a byte position), moved only by
+    // typing there: m_behind, what of it before the caret has not been typed over yet ("p>" of a
+    // "</" completed); m_ahead, what of it stands right after the caret (end tags, a closing quote),
+    // through which the user types the element's content. m_at is -1 when there is none.
+    QByteArray m_behind;
+    QByteArray m_ahead;
+    qsizetype m_at = -1;
+    bool m_writing = false; // the text changes by this class's own writing
+};
