@@ -3,7 +3,7 @@
 
 #include "editor/Program.h"
 #include "insert/Insertion.h"
-#include "insert/TypingRules.h"
+#include "insert/LineBoxRules.h"
 #include "platform/Prompter.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The insertion step every markup generator ends with, and the HTML menu's direct insertions. The
 // generators themselves are plain code in core/; the dialogs that run them live beside this file,
-// with the typing rules of their boxes in TypingRules.h.
+// with the typing rules of their boxes in LineBoxRules.h.
 #pragma once
 
 #include "core/html/TagCase.h"

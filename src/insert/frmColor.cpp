@@ -6,7 +6,7 @@
 #include "editor/Program.h"
 #include "editor/text/TextBox.h"
 #include "insert/Insertion.h"
-#include "insert/TypingRules.h"
+#include "insert/LineBoxRules.h"
 #include "platform/Prompter.h"
 
 #include <QGridLayout>

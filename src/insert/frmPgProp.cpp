@@ -10,7 +10,7 @@
 #include "editor/text/TextBox.h"
 #include "insert/ColourList.h"
 #include "insert/Insertion.h"
-#include "insert/TypingRules.h"
+#include "insert/LineBoxRules.h"
 #include "platform/CommonDialog.h"
 
 #include <QCheckBox>
@@ -22,41 +22,79 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace
+{
+QLineEdit *Edit(const char *name, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+} // namespace
+
 frmPgProp::frmPgProp(Program &program, frmNotePad *document, QWidget *parent)
     : FixedDialog(parent), m_program(program), m_document(document)
 {
     setObjectName(QStringLiteral("frmPgProp"));
     setWindowTitle(QStringLiteral("New Page"));
+    m_folder = program.settings.defaultDirectory();
 
-    auto edit = [this](const char *name, QWidget *parent) {
-        auto *e = new QLineEdit(parent);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
-    auto button = [](const char *name, const QString &caption, QWidget *parent) {
-        return makeButton(parent, name, caption);
-    };
-    // A Browse button: the chosen file's address reaches its box, relative to the default folder,
-    // where an untitled page's addresses are resolved.
-    auto browse = [this](QPushButton *b, QLineEdit *target, const QString &caption, const QString &filter,
-                         QString *last) {
-        connect(b, &QPushButton::clicked, this, [=, this] {
-            const FileDialogRequest request{caption, filter, m_folder, QString()};
-            target->setText(BrowseLink(m_program.prompter, request, *last, m_folder));
-        });
-    };
+    // Made in the order Tab walks them.
+    QWidget *general = makeGeneral();
+    QWidget *colours = makeColours();
+    QWidget *sound = makeSound();
+    QPushButton *cmdOK = makeButton(this, "cmdOK", QStringLiteral("OK"));
+    cmdOK->setDefault(true);
+    QPushButton *cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Cancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
 
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(general);
+    column->addWidget(colours);
+    column->addWidget(sound);
+    column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmPgProp::insert);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    onSoundChanged();
+    txtTitle->setFocus();
+    adjustSize();
+    CentreOnScreen(this);
+}
+
+void frmPgProp::browse(QPushButton *button, QLineEdit *target, const QString &caption, const QString &filter,
+                       QString *last)
+{
+    // The chosen file's address reaches its box, relative to the default folder, where an untitled
+    // page's addresses are resolved.
+    connect(button, &QPushButton::clicked, this, [=, this] {
+        const FileDialogRequest request{caption, filter, m_folder, QString()};
+        target->setText(BrowseLink(m_program.prompter, request, *last, m_folder));
+    });
+}
+
+QWidget *frmPgProp::makeGeneral()
+{
     auto *general = new QGroupBox(QStringLiteral("General"), this);
     auto *generalGrid = new QGridLayout(general);
-    txtTitle = edit("txtTitle", general);
-    txtbgimage = edit("txtbgimage", general);
-    QPushButton *cmdBrowse = button("cmdBrowse", QStringLiteral("&Browse..."), general);
+    txtTitle = Edit("txtTitle", general);
+    txtbgimage = Edit("txtbgimage", general);
+    QPushButton *cmdBrowse = makeButton(general, "cmdBrowse", QStringLiteral("&Browse..."));
     generalGrid->addWidget(new QLabel(QStringLiteral("Page Title"), general), 0, 0);
     generalGrid->addWidget(txtTitle, 0, 1, 1, 2);
     generalGrid->addWidget(new QLabel(QStringLiteral("Background Image"), general), 1, 0);
     generalGrid->addWidget(txtbgimage, 1, 1);
     generalGrid->addWidget(cmdBrowse, 1, 2);
+    browse(cmdBrowse, txtbgimage, QStringLiteral("Background Image"), ImageFileFilter(), &m_imagePath);
+    return general;
+}
 
+QWidget *frmPgProp::makeColours()
+{
     auto *colours = new QGroupBox(QStringLiteral("Colors"), this);
     auto *colourGrid = new QGridLayout(colours);
     const char *labels[] = {"Background Color", "Text Color", "Hyperlink Color", "Visited Link Color",
@@ -65,7 +103,7 @@ frmPgProp::frmPgProp(Program &program, frmNotePad *document, QWidget *parent)
                             "Red (Default)"};
     const char *prefixes[] = {" BGCOLOR=\"", " TEXT=\"", " LINK=\"", " VLINK=\"", " ALINK=\""};
     for (int i = 0; i < 5; ++i) {
-        cbocolor.append(new ColourList(program, i, QLatin1String(firsts[i]), QLatin1String(prefixes[i]), colours));
+        cbocolor.append(new ColourList(m_program, i, QLatin1String(firsts[i]), QLatin1String(prefixes[i]), colours));
         colourGrid->addWidget(new QLabel(QLatin1String(labels[i]), colours), i, 0);
         colourGrid->addWidget(cbocolor[i], i, 1);
     }
@@ -73,14 +111,18 @@ frmPgProp::frmPgProp(Program &program, frmNotePad *document, QWidget *parent)
     tip->setWordWrap(true);
     tip->setMaximumWidth(220);
     colourGrid->addWidget(tip, 0, 2, 5, 1);
+    return colours;
+}
 
+QWidget *frmPgProp::makeSound()
+{
     auto *sound = new QGroupBox(QStringLiteral("Background Sound"), this);
     auto *soundGrid = new QGridLayout(sound);
-    txtbgsound = edit("txtbgsound", sound);
-    QPushButton *cmdbrowse2 = button("cmdbrowse2", QStringLiteral("&Browse..."), sound);
+    txtbgsound = Edit("txtbgsound", sound);
+    QPushButton *cmdbrowse2 = makeButton(sound, "cmdbrowse2", QStringLiteral("&Browse..."));
     lblLoop = new QLabel(QStringLiteral("Loop"), sound);
     lblLoop->setObjectName(QStringLiteral("lblLoop"));
-    txtLoop = edit("txtLoop", sound);
+    txtLoop = Edit("txtLoop", sound);
     txtLoop->setText(QStringLiteral("1"));
     txtLoop->setMaxLength(2);
     txtLoop->setAlignment(Qt::AlignRight);
@@ -94,34 +136,10 @@ frmPgProp::frmPgProp(Program &program, frmNotePad *document, QWidget *parent)
     soundGrid->addWidget(lblLoop, 1, 0);
     soundGrid->addWidget(txtLoop, 1, 1);
     soundGrid->addWidget(chkloop, 1, 2);
-
-    QPushButton *cmdOK = button("cmdOK", QStringLiteral("OK"), this);
-    cmdOK->setDefault(true);
-    QPushButton *cmdCancel = button("cmdCancel", QStringLiteral("Cancel"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-
-    auto *column = new QVBoxLayout(this);
-    column->addWidget(general);
-    column->addWidget(colours);
-    column->addWidget(sound);
-    column->addLayout(buttons);
-    column->setSizeConstraint(QLayout::SetFixedSize);
-
-    // Load.
-    m_folder = program.settings.defaultDirectory();
-    browse(cmdBrowse, txtbgimage, QStringLiteral("Background Image"), ImageFileFilter(), &m_imagePath);
     browse(cmdbrowse2, txtbgsound, QStringLiteral("Background Sound"), SoundFileFilter(), &m_soundPath);
     connect(txtbgsound, &QLineEdit::textChanged, this, &frmPgProp::onSoundChanged);
     connect(chkloop, &QCheckBox::clicked, this, &frmPgProp::applyForeverRule);
-    connect(cmdOK, &QPushButton::clicked, this, &frmPgProp::insert);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    onSoundChanged();
-    txtTitle->setFocus();
-    adjustSize();
-    CentreOnScreen(this);
+    return sound;
 }
 
 void frmPgProp::applyForeverRule()

@@ -13,6 +13,7 @@ class ColourList;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class frmNotePad;
 struct PageValues;
 struct Program;
@@ -31,6 +32,12 @@ public:
     PageValues values() const;
 
 private:
+    // The dialog's three groups.
+    QWidget *makeGeneral();
+    QWidget *makeColours();
+    QWidget *makeSound();
+    // A Browse button fills target with the address of the file chosen.
+    void browse(QPushButton *button, QLineEdit *target, const QString &caption, const QString &filter, QString *last);
     void onSoundChanged();
     void applyForeverRule();
     void insert();

@@ -8,7 +8,7 @@
 #include "editor/Program.h"
 #include "insert/ColourList.h"
 #include "insert/Insertion.h"
-#include "insert/TypingRules.h"
+#include "insert/LineBoxRules.h"
 #include "platform/CommonDialog.h"
 
 #include <QFormLayout>
@@ -33,6 +33,40 @@ frmTable::frmTable(Program &program, QWidget *parent) : FixedDialog(parent), m_p
     setObjectName(QStringLiteral("frmTable"));
     setWindowTitle(QStringLiteral("Insert Table"));
 
+    // Made in the order Tab walks them.
+    QWidget *general = makeGeneral();
+    QPushButton *cmdOK = makeButton(this, "cmdOK", QStringLiteral("OK"));
+    cmdOK->setDefault(true);
+    QPushButton *cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Cancel"));
+    cmdMode = makeButton(this, "cmdMode", Advanced);
+    connect(cmdOK, &QPushButton::clicked, this, &frmTable::insert);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdMode, &QPushButton::clicked, this, &frmTable::toggleMode);
+
+    makeAdvanced();
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdMode);
+    buttons->addStretch();
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(general, 0, 0);
+    grid->addLayout(buttons, 0, 1);
+    grid->addWidget(fraAdvanced, 1, 0, 1, 2);
+
+    // Load: lists on their first items (done as they are built), start folder, collapsed, centred
+    // for the expanded height.
+    m_imageFolder = ActiveDocumentFolder(program);
+    m_linkFolder = ActiveLinkFolder(program);
+    fraAdvanced->hide();
+    setFixedSize(qMax(560, sizeHint().width()), qMax(CollapsedHeight, minimumSizeHint().height()));
+    CentreOnScreen(this, ExpandedHeight);
+    txtRows->setFocus();
+}
+
+QWidget *frmTable::makeGeneral()
+{
     auto box = [this](const char *name, const QString &text, bool number) {
         auto *edit = new QLineEdit(text, this);
         edit->setObjectName(QLatin1String(name));
@@ -45,7 +79,6 @@ frmTable::frmTable(Program &program, QWidget *parent) : FixedDialog(parent), m_p
         }
         return edit;
     };
-    auto button = [this](const char *name, const QString &caption) { return makeButton(this, name, caption); };
 
     auto *general = new QGroupBox(QStringLiteral("General"), this);
     auto *generalGrid = new QGridLayout(general);
@@ -69,20 +102,17 @@ frmTable::frmTable(Program &program, QWidget *parent) : FixedDialog(parent), m_p
     generalGrid->addWidget(new QLabel(QStringLiteral("Cell Spacing"), general), 2, 2);
     generalGrid->addWidget(txtCS, 2, 3);
 
-    QPushButton *cmdOK = button("cmdOK", QStringLiteral("OK"));
-    cmdOK->setDefault(true);
-    QPushButton *cmdCancel = button("cmdCancel", QStringLiteral("Cancel"));
-    cmdMode = button("cmdMode", Advanced);
-    connect(cmdOK, &QPushButton::clicked, this, &frmTable::insert);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdMode, &QPushButton::clicked, this, &frmTable::toggleMode);
+    return general;
+}
 
+void frmTable::makeAdvanced()
+{
     fraAdvanced = new QGroupBox(QStringLiteral("Images and Colors"), this);
     fraAdvanced->setObjectName(QStringLiteral("fraAdvanced"));
     auto *advanced = new QGridLayout(fraAdvanced);
     txtbgimage = new QLineEdit(fraAdvanced);
     txtbgimage->setObjectName(QStringLiteral("txtbgimage"));
-    QPushButton *cmdBrowse = button("cmdBrowse", QStringLiteral("&Browse..."));
+    QPushButton *cmdBrowse = makeButton(this, "cmdBrowse", QStringLiteral("&Browse..."));
     advanced->addWidget(new QLabel(QStringLiteral("Background Image"), fraAdvanced), 0, 0);
     advanced->addWidget(txtbgimage, 0, 1);
     advanced->addWidget(cmdBrowse, 0, 2);
@@ -90,7 +120,7 @@ frmTable::frmTable(Program &program, QWidget *parent) : FixedDialog(parent), m_p
     const char *prefixes[] = {" BGCOLOR=\"", " BORDERCOLOR=\"", " BORDERCOLORDARK=\"", " BORDERCOLORLIGHT=\""};
     for (int i = 0; i < 4; ++i) {
         cbocolor.append(
-            new ColourList(program, i, QStringLiteral("(Default)"), QLatin1String(prefixes[i]), fraAdvanced));
+            new ColourList(m_program, i, QStringLiteral("(Default)"), QLatin1String(prefixes[i]), fraAdvanced));
         advanced->addWidget(new QLabel(QLatin1String(labels[i]), fraAdvanced), i + 1, 0);
         advanced->addWidget(cbocolor[i], i + 1, 1);
     }
@@ -102,25 +132,6 @@ frmTable::frmTable(Program &program, QWidget *parent) : FixedDialog(parent), m_p
                                         QString()};
         txtbgimage->setText(BrowseLink(m_program.prompter, request, m_imagePath, m_linkFolder));
     });
-
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdMode);
-    buttons->addStretch();
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(general, 0, 0);
-    grid->addLayout(buttons, 0, 1);
-    grid->addWidget(fraAdvanced, 1, 0, 1, 2);
-
-    // Load: lists on their first items (done as they are built), start folder, collapsed, centred
-    // for the expanded height.
-    m_imageFolder = ActiveDocumentFolder(program);
-    m_linkFolder = ActiveLinkFolder(program);
-    fraAdvanced->hide();
-    setFixedSize(qMax(560, sizeHint().width()), qMax(CollapsedHeight, minimumSizeHint().height()));
-    CentreOnScreen(this, ExpandedHeight);
-    txtRows->setFocus();
 }
 
 void frmTable::toggleMode()

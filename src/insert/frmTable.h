@@ -29,6 +29,9 @@ public:
     TableValues values() const;
 
 private:
+    // The size, contents and spacing; the images and colours (shown by Advanced).
+    QWidget *makeGeneral();
+    void makeAdvanced();
     void toggleMode();
     void insert();
 

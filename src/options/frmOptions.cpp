@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options/frmOptions.h"
-#include "editor/text/MarkupColouring.h"
 
 #include "core/state/SettingsStore.h"
 #include "editor/EditorHost.h"
 #include "editor/Program.h"
 #include "editor/frmNotePad.h"
-#include "editor/problems/ProblemList.h"
-#include "editor/text/MarkupCompletion.h"
-#include "editor/text/TextBox.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,10 +18,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace
 {
@@ -57,19 +55,37 @@ QPixmap previewPicture(QSize size)
 }
 
 // The folder list: Enter opens the highlighted folder, as a double-click does, and is the list's
-// own; it presses no button of the dialog.
+// own; it presses no button of the dialog. It knows whether the user has moved about in it.
 class FolderList : public QTreeView
 {
 public:
-    using QTreeView::QTreeView;
+    explicit FolderList(QWidget *parent) : QTreeView(parent)
+    {
+        connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_moved = true; });
+    }
+    bool moved() const { return m_moved; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
+        m_moved = true;
         QTreeView::keyPressEvent(event);
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             event->accept();
     }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_moved = true;
+        QTreeView::mousePressEvent(event);
+    }
+    void wheelEvent(QWheelEvent *event) override
+    {
+        m_moved = true;
+        QTreeView::wheelEvent(event);
+    }
+
+private:
+    bool m_moved = false;
 };
 
 QLabel *layoutPicture(int mode, QWidget *parent)
@@ -106,7 +122,40 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     TabStrip->addTab(QStringLiteral("Other Options"));
     layout->addWidget(TabStrip);
 
-    // Panel 0: the folder.
+    layout->addWidget(makeFolderPanel());
+    layout->addWidget(makeOtherPanel());
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton *ok = makeButton(this, "cmdOK", QStringLiteral("OK"));
+    ok->setDefault(true);
+    QPushButton *cancel = makeButton(this, "cmdCancel", QStringLiteral("Cancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &frmOptions::onOK);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    connect(TabStrip, &QTabBar::currentChanged, this, [this](int index) {
+        picPanel[0]->setVisible(index == 0);
+        picPanel[1]->setVisible(index == 1);
+    });
+
+    load(program.settings);
+    // One size whichever panel shows: room for the larger of the two.
+    picPanel[0]->hide();
+    layout->invalidate();
+    const QSize otherSize = sizeHint();
+    picPanel[0]->show();
+    picPanel[1]->hide();
+    layout->invalidate();
+    setFixedSize(sizeHint().expandedTo(otherSize));
+    TabStrip->setCurrentIndex(0);
+    CentreOnScreen(this);
+}
+
+QWidget *frmOptions::makeFolderPanel()
+{
     picPanel[0] = new QWidget(this);
     picPanel[0]->setObjectName(QStringLiteral("picPanel0"));
     auto *folder = new QVBoxLayout(picPanel[0]);
@@ -131,9 +180,10 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     connect(DirList, &QTreeView::activated, this,
             [this](const QModelIndex &index) { setDirListPath(m_folders->filePath(index)); });
     // The folders are read in the background: folders that come in (and are sorted in later) above
-    // the list's path push it down, out of sight, so the list is scrolled to it again.
+    // the list's path push it down, out of sight, so the list is scrolled to it again, until the user
+    // moves about in the list (it must not move under the pointer).
     const auto scrollSoon = [this] {
-        if (m_scrollPending)
+        if (m_scrollPending || static_cast<FolderList *>(DirList)->moved())
             return;
         m_scrollPending = true;
         QTimer::singleShot(0, this, [this] {
@@ -148,9 +198,11 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
             scrollSoon();
     });
     connect(m_folders, &QAbstractItemModel::layoutChanged, this, scrollSoon);
-    layout->addWidget(picPanel[0]);
+    return picPanel[0];
+}
 
-    // Panel 1: the preview layout and the tag case.
+QWidget *frmOptions::makeOtherPanel()
+{
     picPanel[1] = new QWidget(this);
     picPanel[1]->setObjectName(QStringLiteral("picPanel1"));
     auto *other = new QVBoxLayout(picPanel[1]);
@@ -206,26 +258,11 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     chkCompleteTags = new QCheckBox(QStringLiteral("Complete and close tags as I type"), picPanel[1]);
     chkCompleteTags->setObjectName(QStringLiteral("chkCompleteTags"));
     other->addWidget(chkCompleteTags);
-    layout->addWidget(picPanel[1]);
+    return picPanel[1];
+}
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton *ok = makeButton(this, "cmdOK", QStringLiteral("OK"));
-    ok->setDefault(true);
-    QPushButton *cancel = makeButton(this, "cmdCancel", QStringLiteral("Cancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &frmOptions::onOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    connect(TabStrip, &QTabBar::currentChanged, this, [this](int index) {
-        picPanel[0]->setVisible(index == 0);
-        picPanel[1]->setVisible(index == 1);
-    });
-
-    // Load.
-    const SettingsStore &s = program.settings;
+void frmOptions::load(const SettingsStore &s)
+{
     setDirListPath(s.defaultDirectory());
     (s.lowercaseTags() ? optLC : optUC)->setChecked(true);
     const int mode = s.splitScreenIndex();
@@ -239,16 +276,6 @@ frmOptions::frmOptions(Program &program, QWidget *parent) : FixedDialog(parent),
     chkServerPagesEverywhere->setEnabled(chkServerPages->isChecked());
     chkCompleteTags->setChecked(s.completeTags());
     chkCheckPage->setChecked(s.checkPage());
-    // One size whichever panel shows: room for the larger of the two.
-    picPanel[0]->hide();
-    layout->invalidate();
-    const QSize otherSize = sizeHint();
-    picPanel[0]->show();
-    picPanel[1]->hide();
-    layout->invalidate();
-    setFixedSize(sizeHint().expandedTo(otherSize));
-    TabStrip->setCurrentIndex(0);
-    CentreOnScreen(this);
 }
 
 void frmOptions::setDirListPath(const QString &path)

@@ -7,6 +7,7 @@
 #include "desktop/FixedDialog.h"
 
 struct Program;
+class SettingsStore;
 class QLineEdit;
 class QTabBar;
 class QTreeView;
@@ -44,6 +45,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Panel 0, the default folder; panel 1, the preview layout, the tag case and the other options.
+    QWidget *makeFolderPanel();
+    QWidget *makeOtherPanel();
+    // The controls set from the stored options.
+    void load(const SettingsStore &s);
     void onOK();
     // Scrolls the folder list to its path.
     void showDirListPath();

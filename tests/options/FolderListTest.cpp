@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTreeView>
+#include <QWheelEvent>
 
 namespace
 {
@@ -82,6 +83,11 @@ TEST_F(FolderList, DoubleClickOpensAFolderWithoutFoldingIt)
     auto *model = static_cast<QFileSystemModel *>(options->DirList->model());
     options->DirList->expand(index);
     ASSERT_TRUE(Within(5000, [&] { return model->rowCount(index) == 1; }));
+    // The user turns the wheel over the list, to the folder: the list stays there while folders
+    // still come in.
+    QWheelEvent wheel(QPointF(10, 10), options->DirList->viewport()->mapToGlobal(QPoint(10, 10)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(options->DirList->viewport(), &wheel);
     options->DirList->scrollTo(index);
     processEvents();
     ASSERT_TRUE(options->DirList->isExpanded(index));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and typing the wizards' number boxes. Typing is limited to digits, but pasted text is
 // not, so a box is read by its leading number: "0240" is 240, "" and "abc" are 0, "12a" is 12.
-// The widget side of the typing rule is AcceptDigitsOnly (markup/TypingRules.h).
+// The widget side of the typing rule is AcceptDigitsOnly (insert/LineBoxRules.h).
 #pragma once
 
 #include <QString>

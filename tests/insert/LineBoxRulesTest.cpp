@@ -3,7 +3,7 @@
 #include "insert/MarkupFixture.h"
 
 #include "core/generate/ColourRules.h"
-#include "insert/TypingRules.h"
+#include "insert/LineBoxRules.h"
 
 #include <QClipboard>
 #include <QFocusEvent>

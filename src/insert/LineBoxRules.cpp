@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "insert/TypingRules.h"
+#include "insert/LineBoxRules.h"
 
 #include "core/generate/NumberBox.h"
 
