@@ -120,107 +120,134 @@ bool IsComparison(Tok t)
     return t == Tok::Eq || t == Tok::Ne || t == Tok::Ge || t == Tok::Gt || t == Tok::Le || t == Tok::Lt;
 }
 
+// Builds the tree of an expression token by token.
+class TreeBuilder
+{
+public:
+    explicit TreeBuilder(std::vector<Node> &nodes) : m_nodes(nodes) {}
+    // Places the token's node (just added to the nodes); false when the expression is malformed there.
+    bool add(int n);
+    int root() const { return m_root; }
+
+private:
+    bool addOperator(int n, Tok t);
+    // Hangs node n as current's right child and makes it current.
+    void hangRight(int n)
+    {
+        m_nodes[n].parent = m_current;
+        m_nodes[m_current].right = n;
+        m_current = n;
+    }
+    // Puts node n above current's right child (or above the root) and makes it current.
+    void insertAbove(int n)
+    {
+        if (m_current < 0) {
+            m_nodes[n].left = m_root;
+            m_nodes[m_root].parent = n;
+            m_root = n;
+        } else {
+            m_nodes[n].left = m_nodes[m_current].right;
+            m_nodes[m_nodes[n].left].parent = n;
+            m_nodes[m_current].right = n;
+            m_nodes[n].parent = m_current;
+        }
+        m_current = n;
+    }
+
+    std::vector<Node> &m_nodes;
+    int m_root = -1, m_current = -1;
+};
+
+bool TreeBuilder::add(int n)
+{
+    const Token &token = m_nodes[n].token;
+    const Tok t = token.type;
+    const Tok ct = m_current >= 0 ? m_nodes[m_current].token.type : Tok::String;
+    if (m_current < 0 && (t == Tok::String || t == Tok::Re || t == Tok::Not || t == Tok::LBrace)) {
+        m_root = m_current = n;
+        return true;
+    }
+    switch (t) {
+    case Tok::String:
+        if (ct == Tok::String) {
+            QByteArray &v = m_nodes[m_current].token.value;
+            v += (v.isEmpty() ? "" : " ") + token.value;
+        } else if (ct == Tok::Re || ct == Tok::RBrace || ct == Tok::Group) {
+            return false;
+        } else {
+            hangRight(n);
+        }
+        return true;
+    case Tok::Re:
+        if (!(ct == Tok::Eq || ct == Tok::Ne || ct == Tok::And || ct == Tok::Or || ct == Tok::LBrace || ct == Tok::Not))
+            return false;
+        hangRight(n);
+        return true;
+    case Tok::And:
+    case Tok::Or:
+    case Tok::Eq:
+    case Tok::Ne:
+    case Tok::Ge:
+    case Tok::Gt:
+    case Tok::Le:
+    case Tok::Lt:
+        return addOperator(n, t);
+    case Tok::Not:
+    case Tok::LBrace:
+        if (ct == Tok::String || ct == Tok::Re || ct == Tok::RBrace || ct == Tok::Group)
+            return false;
+        hangRight(n);
+        return true;
+    case Tok::RBrace:
+        while (m_current >= 0 && m_nodes[m_current].token.type != Tok::LBrace)
+            m_current = m_nodes[m_current].parent;
+        if (m_current < 0)
+            return false;
+        m_nodes[m_current].token.type = Tok::Group;
+        return true;
+    case Tok::Group:
+        return true;
+    }
+    return true;
+}
+
+bool TreeBuilder::addOperator(int n, Tok t)
+{
+    if (m_current < 0)
+        return false;
+    const bool logical = t == Tok::And || t == Tok::Or;
+    // Climb to the node this operator binds under: an open parenthesis or a logical operator. So
+    // "&&" and "||" share one priority and bind from the right: "a && b || c" is "a && (b || c)".
+    while (m_current >= 0) {
+        const Tok up = m_nodes[m_current].token.type;
+        if (up == Tok::LBrace || up == Tok::And || up == Tok::Or)
+            break;
+        const bool passes =
+            up == Tok::String || up == Tok::Re || up == Tok::Group || (logical && (up == Tok::Not || IsComparison(up)));
+        if (!passes)
+            return false;
+        m_current = m_nodes[m_current].parent;
+    }
+    insertAbove(n);
+    return true;
+}
+
 // Builds the tree; -1 for an empty expression, nullopt when malformed.
 std::optional<int> BuildTree(const QByteArray &expr, std::vector<Node> &nodes)
 {
-    int root = -1, current = -1;
+    TreeBuilder tree(nodes);
     qsizetype pos = 0;
     Token token;
-    // Hangs node n as current's right child and makes it current.
-    auto hangRight = [&](int n) {
-        nodes[n].parent = current;
-        nodes[current].right = n;
-        current = n;
-    };
-    // Puts node n above current's right child (or above the root) and makes it current.
-    auto insertAbove = [&](int n) {
-        if (current < 0) {
-            nodes[n].left = root;
-            nodes[root].parent = n;
-            root = n;
-        } else {
-            nodes[n].left = nodes[current].right;
-            nodes[nodes[n].left].parent = n;
-            nodes[current].right = n;
-            nodes[n].parent = current;
-        }
-        current = n;
-    };
     while (NextToken(expr, pos, token)) {
         // The tree is walked recursively: an expression of absurd length is refused rather than
         // allowed to exhaust a worker thread's stack.
         if (nodes.size() >= MaxTokens)
             return std::nullopt;
-        const int n = int(nodes.size());
         nodes.push_back(Node{token});
-        const Tok t = token.type;
-        const Tok ct = current >= 0 ? nodes[current].token.type : Tok::String;
-        if (current < 0 && (t == Tok::String || t == Tok::Re || t == Tok::Not || t == Tok::LBrace)) {
-            root = current = n;
-            continue;
-        }
-        switch (t) {
-        case Tok::String:
-            if (ct == Tok::String) {
-                QByteArray &v = nodes[current].token.value;
-                v += (v.isEmpty() ? "" : " ") + token.value;
-            } else if (ct == Tok::Re || ct == Tok::RBrace || ct == Tok::Group) {
-                return std::nullopt;
-            } else {
-                hangRight(n);
-            }
-            break;
-        case Tok::Re:
-            if (!(ct == Tok::Eq || ct == Tok::Ne || ct == Tok::And || ct == Tok::Or || ct == Tok::LBrace ||
-                  ct == Tok::Not))
-                return std::nullopt;
-            hangRight(n);
-            break;
-        case Tok::And:
-        case Tok::Or:
-        case Tok::Eq:
-        case Tok::Ne:
-        case Tok::Ge:
-        case Tok::Gt:
-        case Tok::Le:
-        case Tok::Lt: {
-            if (current < 0)
-                return std::nullopt;
-            const bool logical = t == Tok::And || t == Tok::Or;
-            // Climb to the node this operator binds under: an open parenthesis or a logical
-            // operator. So "&&" and "||" share one priority and bind from the right:
-            // "a && b || c" is "a && (b || c)".
-            while (current >= 0) {
-                const Tok up = nodes[current].token.type;
-                if (up == Tok::LBrace || up == Tok::And || up == Tok::Or)
-                    break;
-                const bool passes = up == Tok::String || up == Tok::Re || up == Tok::Group ||
-                                    (logical && (up == Tok::Not || IsComparison(up)));
-                if (!passes)
-                    return std::nullopt;
-                current = nodes[current].parent;
-            }
-            insertAbove(n);
-            break;
-        }
-        case Tok::Not:
-        case Tok::LBrace:
-            if (ct == Tok::String || ct == Tok::Re || ct == Tok::RBrace || ct == Tok::Group)
-                return std::nullopt;
-            hangRight(n);
-            break;
-        case Tok::RBrace:
-            while (current >= 0 && nodes[current].token.type != Tok::LBrace)
-                current = nodes[current].parent;
-            if (current < 0)
-                return std::nullopt;
-            nodes[current].token.type = Tok::Group;
-            break;
-        case Tok::Group:
-            break;
-        }
+        if (!tree.add(int(nodes.size()) - 1))
+            return std::nullopt;
     }
-    return root;
+    return tree.root();
 }
 
 struct Evaluator {
