@@ -68,7 +68,7 @@ int main(int argc, char **argv)
         in.text = text;
         in.documentPath = root + QLatin1Char('/') + QLatin1String(name);
         in.documentFolder = root;
-        in.homeFolder = dir.path();
+        in.boundaries = {dir.path()};
         in.lastModified = QDateTime::currentDateTime();
         in.kind = kind;
         return ProcessServerPage(in).html.size();

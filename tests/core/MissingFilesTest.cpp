@@ -24,8 +24,8 @@ class MissingFiles : public ::testing::TestWithParam<MissingCase>
 protected:
     void SetUp() override
     {
-        for (const char *file :
-             {"site/css/site.css", "site/sub/img.png", "site/sub/frame.html", "site/sub/a b.html", "site/other/x.js"}) {
+        for (const char *file : {"site/index.html", "site/css/site.css", "site/sub/img.png", "site/sub/frame.html",
+                                 "site/sub/a b.html", "site/other/x.js"}) {
             const QString path = home.filePath(QLatin1String(file));
             QDir().mkpath(QFileInfo(path).path());
             QFile f(path);
@@ -38,7 +38,7 @@ protected:
 TEST_P(MissingFiles, AreFoundOnTheirLines)
 {
     const QList<PageProblem> found =
-        FindMissingFiles(GetParam().page, home.filePath(QStringLiteral("site/sub")), home.path());
+        FindMissingFiles(GetParam().page, home.filePath(QStringLiteral("site/sub")), {home.path()});
     EXPECT_EQ(ProblemsText(found).toStdString(), GetParam().expected.toStdString());
 }
 

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Head + "<!--#include virtual=\"/inc/header.html\" -->\r\n<p>text</p>\r\n</div>\r\n" + Tail,
                   "3\t1\tW\tinc/header.html\tmissing </span> before <p>\n"},
         CheckCase{"PageLinesAfterAMultiLineInclude",
-                  {{"inc/header.html", "<div>\n<p>1</p>\n<p>2</p>\n<p>3</p>\n"}},
+                  {{"inc/header.html", "<div>\n<p>1</p>\n<p>2</p>\n<p>3</p>\n"}, {"index.html", ""}},
                   "sub/page.shtml",
                   Head +
                       "<!--#include virtual=\"/inc/header.html\" -->\r\n<p id=\"a\">1</p>\r\n</div>\r\n"

@@ -264,7 +264,7 @@ ServerPageOutput Processed(const ApacheServer &server, const QString &name, cons
     in.text = text;
     in.documentPath = server.www + QLatin1Char('/') + name;
     in.documentFolder = server.www;
-    in.homeFolder = server.base.path() + QStringLiteral("/home");
+    in.boundaries = {server.base.path() + QStringLiteral("/home")};
     in.lastModified = QDateTime::currentDateTime();
     in.kind = ServerPageKind::Ssi;
     return ProcessServerPage(in);

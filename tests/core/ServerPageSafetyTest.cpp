@@ -105,6 +105,37 @@ TEST(Refused, TheHomeFolderIsNeverTheRoot)
     EXPECT_TRUE(out.filesUsed.isEmpty());
 }
 
+// A page cannot choose its root by naming paths that exist higher up: a page in the home folder has
+// no root (its includes give the error text), and a downloaded site's root stays below Downloads.
+TEST(Refused, APageNeverTakesARootAboveItsSiteFromThePathsItNames)
+{
+    ServerPageSite site;
+    site.write("Documents/private.txt", "private");
+    site.write("Downloads/other-download.txt", "other download");
+    site.write("Downloads/site/climb.shtml", "");
+    const QStringList boundaries = {site.home, site.home + QStringLiteral("/Documents"),
+                                    site.home + QStringLiteral("/Downloads")};
+    const struct {
+        const char *page;
+        QByteArray text;
+        QString root;
+    } cases[] = {
+        {"homepage.shtml", "<!--#include virtual=\"/Documents/private.txt\" -->", QString()},
+        {"Downloads/site/climb.shtml",
+         "<!--#include virtual=\"/other-download.txt\" -->"
+         "<!--#include virtual=\"/../other-download.txt\" -->",
+         site.home + QStringLiteral("/Downloads/site")},
+    };
+    for (const auto &c : cases) {
+        ServerPageInput in = site.input(QLatin1String(c.page), c.text);
+        in.boundaries = boundaries;
+        const ServerPageOutput out = ProcessServerPage(in);
+        EXPECT_EQ(out.siteRoot, c.root) << c.page;
+        EXPECT_EQ(out.html, Err.repeated(c.text.count("<!--#"))) << c.page;
+        EXPECT_TRUE(out.filesUsed.isEmpty()) << c.page;
+    }
+}
+
 TEST(Refused, TwentyMegabytesAPage)
 {
     ServerPageSite site;

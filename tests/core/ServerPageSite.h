@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A home folder with a web site in it, for the server page tests: files written by path, and a
-// page processed as the preview would process it.
+// A home folder with a web site in it (its index page marking its root), for the server page tests:
+// files written by path, and a page processed as the preview would process it.
 #pragma once
 
 #include "core/server/ServerPage.h"
@@ -18,7 +18,8 @@ struct ServerPageSite {
     QString home = dir.path() + QStringLiteral("/home");
     QString root = home + QStringLiteral("/site");
 
-    ServerPageSite() { QDir().mkpath(root); }
+    // The site's index page marks its root.
+    ServerPageSite() { write(QStringLiteral("site/index.html"), "index"); }
 
     // Writes bytes to path (relative to the home folder), making its folders.
     QString write(const QString &path, const QByteArray &bytes) const
@@ -37,7 +38,7 @@ struct ServerPageSite {
         in.text = text;
         in.documentPath = home + QLatin1Char('/') + path;
         in.documentFolder = QFileInfo(in.documentPath).path();
-        in.homeFolder = home;
+        in.boundaries = {home};
         in.lastModified = QDateTime::currentDateTime();
         in.kind = ServerPageKindOf(path, true, false);
         return in;

@@ -197,23 +197,10 @@ TEST(ServerPageKind, ByNameAndOptions)
         EXPECT_EQ(ServerPageKindOf(QLatin1String(c.name), c.processOn, c.everyPage), c.expected) << c.name;
 }
 
-TEST(SiteRoot, NearestFolderWhereARootPathExistsBelowTheHome)
+TEST(SiteRoot, VirtualIncludesResolveAgainstTheSitesIndexedRoot)
 {
     ServerPageSite site;
     site.write("site/inc/header.html", "h");
-    site.write("site/a/b/page.shtml", "");
-    site.write("x.html", "in the home folder itself");
-    const QString deep = site.root + QStringLiteral("/a/b");
-    EXPECT_EQ(FindSiteRoot(deep, site.home, {QStringLiteral("/inc/header.html")}), site.root);
-    EXPECT_EQ(FindSiteRoot(deep, site.home, {QStringLiteral("/b/page.shtml")}), site.root + QStringLiteral("/a"));
-    EXPECT_EQ(FindSiteRoot(deep, site.home, {QStringLiteral("/nowhere.html")}), deep);
-    EXPECT_EQ(FindSiteRoot(deep, site.home, {}), deep);
-    // The home folder never is the root, though /x.html exists there.
-    EXPECT_EQ(FindSiteRoot(deep, site.home, {QStringLiteral("/x.html")}), deep);
-    EXPECT_EQ(FindSiteRoot(deep, site.home, {QStringLiteral("/../home/x.html")}), deep);
-    // A site outside the home folder may have its root anywhere above the page.
-    EXPECT_EQ(FindSiteRoot(deep, site.dir.path() + QStringLiteral("/elsewhere"), {QStringLiteral("/site/inc")}),
-              site.home);
     const ServerPageOutput out = site.run("site/a/b/page.shtml", "<!--#include virtual=\"/inc/header.html\" -->");
     EXPECT_EQ(out.siteRoot, site.root);
     EXPECT_EQ(out.html, "h");

@@ -28,6 +28,8 @@ protected:
         writeFile(QStringLiteral("site/inc/header.html"), "<header id=\"top\">Site header</header>\n");
         writeFile(QStringLiteral("site/pages/footer.html"), "<footer id=\"bottom\">Site footer</footer>\n");
         writeFile(QStringLiteral("site/css/site.css"), "#main { color: rgb(0, 128, 0); }\n");
+        // The site's index page marks its root.
+        writeFile(QStringLiteral("site/index.html"), "<p>Home</p>\n");
     }
     void TearDown() override
     {

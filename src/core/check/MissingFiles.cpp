@@ -2,7 +2,7 @@
 #include "core/check/MissingFiles.h"
 
 #include "core/html/MarkupScan.h"
-#include "core/server/ServerPage.h"
+#include "core/server/SiteRoot.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -139,7 +139,8 @@ int columnAt(QByteArrayView text, qsizetype offset)
 }
 } // namespace
 
-QList<PageProblem> FindMissingFiles(const QByteArray &utf8, const QString &documentFolder, const QString &homeFolder)
+QList<PageProblem> FindMissingFiles(const QByteArray &utf8, const QString &documentFolder,
+                                    const QStringList &boundaries)
 {
     QList<Reference> references;
     std::optional<QString> base;
@@ -172,13 +173,8 @@ QList<PageProblem> FindMissingFiles(const QByteArray &utf8, const QString &docum
             folder = QDir::cleanPath(resolved.endsWith(QLatin1Char('/')) ? resolved : QFileInfo(resolved).path());
         }
     }
-    QStringList rootPaths;
-    for (const Reference &r : references)
-        if (isLocalPath(r.value) && r.value.startsWith(QLatin1Char('/')))
-            rootPaths.append(pathPart(r.value));
-    const QString siteRoot = rootPaths.isEmpty() || documentFolder.isEmpty()
-                                 ? QString()
-                                 : FindSiteRoot(documentFolder, homeFolder, rootPaths);
+    const QString siteRoot =
+        documentFolder.isEmpty() ? QString() : PageRoot(documentFolder, boundaries).value_or(QString());
 
     QList<PageProblem> problems;
     qsizetype countedTo = 0;

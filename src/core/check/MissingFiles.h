@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The local files a page names that are not there: the src or href of its images, style sheets,
 // scripts, frames and links (a href), resolved as the browser resolves them for the saved page
-// (against its <base>, else its folder; paths that begin with "/" against the site root, as
-// FindSiteRoot finds it). Web addresses, other schemes, fragments and addresses that server code
+// (against its <base>, else its folder; paths that begin with "/" against the page's root, as
+// PageRoot finds it). Web addresses, other schemes, fragments and addresses that server code
 // writes are not looked at. Part of the page check the helper process runs (PageCheck.h).
 #pragma once
 
@@ -10,6 +10,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-// The page is UTF-8; homeFolder bounds the site root as FindSiteRoot says.
-QList<PageProblem> FindMissingFiles(const QByteArray &utf8, const QString &documentFolder, const QString &homeFolder);
+// The page is UTF-8; boundaries bound its root as PageRoot says.
+QList<PageProblem> FindMissingFiles(const QByteArray &utf8, const QString &documentFolder,
+                                    const QStringList &boundaries);

@@ -3,6 +3,7 @@
 
 #include "core/check/MarkupCheck.h"
 #include "core/check/MissingFiles.h"
+#include "core/server/SiteRoot.h"
 
 #include <QDataStream>
 #include <QDateTime>
@@ -191,16 +192,16 @@ QByteArray RunPageCheck(const QByteArray &input, const QStringList &arguments)
         if (stream.status() != QDataStream::Ok)
             return QByteArray();
     }
-    return ProblemsText(CheckPage(page, source, QDir::homePath()));
+    return ProblemsText(CheckPage(page, source, BoundaryFolders()));
 }
 
-QList<PageProblem> CheckPage(const QByteArray &utf8, const PageCheckSource &source, const QString &homeFolder)
+QList<PageProblem> CheckPage(const QByteArray &utf8, const PageCheckSource &source, const QStringList &boundaries)
 {
     QList<PageProblem> problems;
     if (!processed(source)) {
         problems = CheckMarkup(utf8);
         if (!source.documentFolder.isEmpty())
-            problems += FindMissingFiles(utf8, source.documentFolder, homeFolder);
+            problems += FindMissingFiles(utf8, source.documentFolder, boundaries);
         SortProblems(problems);
         return problems;
     }
@@ -208,7 +209,7 @@ QList<PageProblem> CheckPage(const QByteArray &utf8, const PageCheckSource &sour
     in.text = utf8;
     in.documentPath = source.documentPath;
     in.documentFolder = source.documentFolder;
-    in.homeFolder = homeFolder;
+    in.boundaries = boundaries;
     in.lastModified =
         source.documentPath.isEmpty() ? QDateTime::currentDateTime() : QFileInfo(source.documentPath).lastModified();
     in.kind = source.kind;
@@ -219,7 +220,7 @@ QList<PageProblem> CheckPage(const QByteArray &utf8, const PageCheckSource &sour
     };
     const ServerPageOutput output = ProcessServerPage(in);
     problems =
-        placeProblems(CheckMarkup(output.html) + FindMissingFiles(output.html, source.documentFolder, homeFolder),
+        placeProblems(CheckMarkup(output.html) + FindMissingFiles(output.html, source.documentFolder, boundaries),
                       output, utf8, source);
     SortProblems(problems);
     // A file included twice has its problems once.

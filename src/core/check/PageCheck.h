@@ -38,5 +38,5 @@ QByteArray PageCheckInput(const QByteArray &utf8, const PageCheckSource &source)
 QByteArray RunPageCheck(const QByteArray &input, const QStringList &arguments);
 
 // The page's problems (UTF-8), in line order: those of the document's own text on its lines, those
-// of an included file naming it, on its lines. homeFolder bounds the site root (FindSiteRoot).
-QList<PageProblem> CheckPage(const QByteArray &utf8, const PageCheckSource &source, const QString &homeFolder);
+// of an included file naming it, on its lines. boundaries bound the page's root (PageRoot).
+QList<PageProblem> CheckPage(const QByteArray &utf8, const PageCheckSource &source, const QStringList &boundaries);

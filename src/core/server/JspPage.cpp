@@ -243,24 +243,3 @@ void ProcessJsp(ServerPageRun &run, const ServerSource &source, bool asp)
     JspScan scan{run, source, asp};
     scan.run_();
 }
-
-QStringList JspRootPaths(const QByteArray &text)
-{
-    QStringList paths;
-    const struct {
-        const char *start;
-        const char *attribute;
-    } includes[] = {{"<%@", "file"}, {"<jsp:include", "page"}};
-    for (const auto &kind : includes) {
-        const QByteArrayView start(kind.start);
-        for (qsizetype at = text.indexOf(start); at >= 0; at = text.indexOf(start, at + 1)) {
-            const QByteArray tag = text.mid(at, TagEnd(text, at) - at);
-            if (kind.attribute == std::string_view("file") && !tag.mid(3).trimmed().startsWith("include"))
-                continue;
-            const std::optional<QByteArray> value = Attribute(tag, kind.attribute);
-            if (value && value->startsWith('/'))
-                paths << QString::fromUtf8(value->left(value->indexOf('?') < 0 ? value->size() : value->indexOf('?')));
-        }
-    }
-    return paths;
-}

@@ -6,5 +6,3 @@
 
 // Puts the source's includes in place and hides its code (ASP's when asp), into the run's output.
 void ProcessJsp(ServerPageRun &run, const ServerSource &source, bool asp);
-// The "/" paths the page's directives name, for the site root.
-QStringList JspRootPaths(const QByteArray &text);

@@ -114,6 +114,9 @@ std::optional<QString> ServerFiles::fromUrlPath(const QString &folder, const QBy
 std::optional<ServerFileInfo> ServerFiles::look(const QString &path, const QString &boundary)
 {
     const QString clean = QDir::cleanPath(path);
+    // A page without a site root includes nothing.
+    if (siteRoot.isEmpty())
+        return std::nullopt;
     if (!Inside(clean, QDir::cleanPath(boundary)) || !Inside(clean, siteRoot) || HiddenBelow(clean, siteRoot))
         return std::nullopt;
     const QString real = QFileInfo(clean).canonicalFilePath();

@@ -17,16 +17,11 @@
 #include <functional>
 #include <optional>
 
-// The site root: the nearest folder, from documentFolder upwards, in which one of rootPaths (paths
-// that begin with "/", as the page names them) exists; never homeFolder itself nor a folder above
-// it. documentFolder when none qualifies.
-QString FindSiteRoot(const QString &documentFolder, const QString &homeFolder, const QStringList &rootPaths);
-
 struct ServerPageInput {
     QByteArray text;        // the top document's bytes, in its own encoding (processing is byte-level)
     QString documentPath;   // the file the text belongs to; empty for an untitled document
     QString documentFolder; // its folder (the default folder for an untitled document)
-    QString homeFolder;     // the user's home folder: the site root is never it nor above it
+    QStringList boundaries; // the folders the site root is never, nor above (SiteRoot.h)
     QDateTime lastModified; // of the document (now for an unsaved one)
     ServerPageKind kind = ServerPageKind::None;
     bool everyPage = false; // included .html and .htm files are server-parsed too
@@ -47,9 +42,9 @@ struct ServerPageSegment {
 };
 
 struct ServerPageOutput {
-    QByteArray html;       // what the server would send
-    QStringList filesUsed; // every file read or looked at, canonical, so the caller can watch them
-    QString siteRoot;
+    QByteArray html;                   // what the server would send
+    QStringList filesUsed;             // every file read or looked at, canonical, so the caller can watch them
+    QString siteRoot;                  // empty for a page that has none: then every include gives the error text
     QList<ServerPageSegment> segments; // in output order, covering the whole output
 };
 

@@ -447,21 +447,3 @@ void ProcessSsi(ServerPageRun &run, const ServerSource &source)
         pos = d.end;
     }
 }
-
-QStringList SsiRootPaths(const QByteArray &text)
-{
-    QStringList paths;
-    for (qsizetype pos = 0;;) {
-        const qsizetype start = FindStart(text, pos);
-        if (start < 0)
-            break;
-        const Directive d = ParseDirective(text, start);
-        if (!d.complete)
-            break;
-        for (const Arg &arg : d.args)
-            if (arg.name == QByteArray("virtual") && arg.value && arg.value->startsWith('/'))
-                paths << QString::fromUtf8(QByteArray::fromPercentEncoding(arg.value->split('?').first()));
-        pos = d.end;
-    }
-    return paths;
-}

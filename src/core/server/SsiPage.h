@@ -6,5 +6,3 @@
 
 // Processes the source's directives into the run's output.
 void ProcessSsi(ServerPageRun &run, const ServerSource &source);
-// The "/" paths the page's directives name, for the site root.
-QStringList SsiRootPaths(const QByteArray &text);

@@ -3,6 +3,7 @@
 
 #include "core/files/FileKinds.h"
 #include "core/preview/PreviewPlan.h"
+#include "core/server/SiteRoot.h"
 #include "editor/preview/RequestGuard.h"
 #include "platform/Folders.h"
 
@@ -28,7 +29,7 @@ PreviewServer &PreviewServer::of(QWebEngineProfile *profile)
         return *server;
     auto *server = new PreviewServer(profile);
     profile->installUrlSchemeHandler(Scheme, server);
-    profile->setUrlRequestInterceptor(new RequestGuard(profile));
+    profile->setUrlRequestInterceptor(new RequestGuard(*server, profile));
     profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     profile->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     return *server;
@@ -66,7 +67,8 @@ QString PreviewServer::servedFile(const QUrl &url) const
     const QString path = localPathOf(url);
     if (path.isEmpty() || m_previews.contains(path))
         return QString();
-    return QFileInfo(QFileInfo(path).isFile() ? path : rooted(path)).canonicalFilePath();
+    const QString allowed = allowedFile(path);
+    return allowed.isEmpty() ? QString() : QFileInfo(allowed).canonicalFilePath();
 }
 
 std::optional<ProcessedPreview> PreviewServer::processed(const QString &previewFilePath) const
@@ -87,15 +89,52 @@ void PreviewServer::setServerPageOptions(bool processOn, bool everyPage)
     m_everyPage = everyPage;
 }
 
-QString PreviewServer::rooted(const QString &path) const
+QString PreviewServer::allowedFile(const QString &asked) const
 {
-    for (const QString &folder : m_recentFolders) {
-        const QString root = FindSiteRoot(folder, QDir::homePath(), {path});
-        const QString candidate = QDir::cleanPath(root + path);
-        if (candidate.startsWith(root + QLatin1Char('/')) && QFileInfo(candidate).isFile())
+    // The pages known to be shown: the previews, latest first, then the pages opened from them or by
+    // View Page. A file is served when one of them may load it.
+    QStringList folders = m_recentFolders;
+    for (const QString &folder : m_pageFolders)
+        if (!folders.contains(folder))
+            folders << folder;
+    const QStringList boundaries = BoundaryFolders();
+    if (QFileInfo(asked).isFile())
+        for (const QString &folder : folders)
+            if (PageMayLoad(asked, folder, boundaries))
+                return asked;
+    // A path from the site's root ("/css/site.css"), as the server would serve it.
+    if (!asked.startsWith(QLatin1Char('/')))
+        return QString();
+    for (const QString &folder : folders) {
+        const std::optional<QString> root = PageRoot(folder, boundaries);
+        if (!root)
+            continue;
+        const QString candidate = QDir::cleanPath(*root + asked);
+        if (QFileInfo(candidate).isFile() && PageMayLoad(candidate, folder, boundaries))
             return candidate;
     }
     return QString();
+}
+
+bool PreviewServer::pageMayLoad(const QUrl &page, const QUrl &request) const
+{
+    const QString asked = localPathOf(request);
+    if (m_previews.contains(asked))
+        return true;
+    const QString folder = QFileInfo(localPathOf(page)).path();
+    const QStringList boundaries = BoundaryFolders();
+    if (PageMayLoad(asked, folder, boundaries))
+        return true;
+    const std::optional<QString> root = PageRoot(folder, boundaries);
+    return root && asked.startsWith(QLatin1Char('/')) &&
+           PageMayLoad(QDir::cleanPath(*root + asked), folder, boundaries);
+}
+
+void PreviewServer::allowPage(const QString &path)
+{
+    const QString folder = QFileInfo(QDir::cleanPath(path)).path();
+    if (!m_pageFolders.contains(folder))
+        m_pageFolders << folder;
 }
 
 void PreviewServer::requestStarted(QWebEngineUrlRequestJob *job)
@@ -144,7 +183,7 @@ void PreviewServer::servePreview(QWebEngineUrlRequestJob *job, const Preview &pr
 void PreviewServer::process(QWebEngineUrlRequestJob *job, const QByteArray &type, ServerPageInput input,
                             const QString &key)
 {
-    input.homeFolder = QDir::homePath();
+    input.boundaries = BoundaryFolders();
     QPointer<QWebEngineUrlRequestJob> target(job);
     const QByteArray text = input.text;
     const QString top = input.documentPath;
@@ -169,12 +208,17 @@ void PreviewServer::reply(QWebEngineUrlRequestJob *job, const QByteArray &type, 
 
 void PreviewServer::serveFile(QWebEngineUrlRequestJob *job, const QString &asked)
 {
-    const QString path = asked.isEmpty() || QFileInfo(asked).isFile() ? asked : rooted(asked);
+    // A file no shown page may load is not there, as a missing one is: a page learns nothing of
+    // what lies outside its site.
+    const QString path = asked.isEmpty() ? QString() : allowedFile(asked);
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
+    // A page opened from a shown one (a link, a frame) loads from its own site in turn.
+    if (IsPageFile(info.fileName()))
+        allowPage(path);
     const auto typed = m_openTexts.constFind(info.canonicalFilePath());
     auto *file = new QFile(path, job);
     if (typed == m_openTexts.constEnd() && !file->open(QIODevice::ReadOnly)) {
@@ -244,6 +288,11 @@ SourceLine PreviewSourceLine(const QString &previewFilePath, int line)
                              QFile file(path);
                              return file.open(QIODevice::ReadOnly) ? file.read(20 << 20) : QByteArray();
                          });
+}
+
+void AllowShownPage(const QString &path)
+{
+    server().allowPage(path);
 }
 
 void SetServerPageOptions(bool processOn, bool everyPage)

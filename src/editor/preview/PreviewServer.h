@@ -63,6 +63,11 @@ public:
     std::optional<ProcessedPreview> processed(const QString &previewFilePath) const;
     QString previewFileOf(const QUrl &url) const;
     void setServerPageOptions(bool processOn, bool everyPage);
+    // Whether the page at this address may load the one at request: another preview, or a file its
+    // site gives it.
+    bool pageMayLoad(const QUrl &page, const QUrl &request) const;
+    // A page the user opens (View Page): it may load from its own site as a preview does.
+    void allowPage(const QString &path);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 
@@ -76,9 +81,10 @@ private:
         PreviewSource source;
     };
 
-    // A path from the site's root ("/css/site.css") as the server would serve it: from the nearest
-    // folder above a preview's page in which it exists (never the home folder or above it).
-    QString rooted(const QString &path) const;
+    // The file a request for this path is served from: the path itself, or a path from the site's
+    // root ("/css/site.css") resolved against a shown page's root; empty when no shown page may load
+    // it (SiteRoot.h).
+    QString allowedFile(const QString &asked) const;
     // Only the program's own preview files are served as previews: the header names the file itself.
     void servePreview(QWebEngineUrlRequestJob *job, const Preview &preview);
     // A server page is processed on a worker thread; the engine waits for its answer, the program
@@ -97,6 +103,7 @@ private:
     // The unsaved texts of open documents as the latest preview was made (by canonical path): a
     // style sheet or script typed in another window is served as it stands there.
     QHash<QString, QByteArray> m_openTexts;
+    QStringList m_pageFolders;                    // the folders of the other pages shown
     bool m_processOn = true, m_everyPage = false; // for pages served from disk
     QMimeDatabase m_types;
 };
@@ -112,6 +119,8 @@ QStringList PreviewFilesUsed(const QString &previewFilePath);
 // The file (canonical) that a preview's page is served at this address: a style sheet, script,
 // image or frame beside it or from its site's root; empty for a preview itself or another address.
 QString PreviewServedFile(const QUrl &url);
+// A page the user opens from disk (View Page) may load from its own site, as a preview does.
+void AllowShownPage(const QString &path);
 // How the pages the engine opens from disk (View Page, a preview's frames and links) are processed.
 void SetServerPageOptions(bool processOn, bool everyPage);
 // The preview file an address shows (empty when it shows none).

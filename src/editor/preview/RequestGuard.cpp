@@ -5,8 +5,22 @@
 
 void RequestGuard::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
-    const QString scheme = info.requestUrl().scheme();
-    const bool local = scheme == QLatin1String("file") || scheme == QLatin1String(PreviewServer::Scheme);
-    if (local && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr)
+    const QUrl request = info.requestUrl();
+    const QString scheme = request.scheme();
+    if (scheme == QLatin1String("file")) {
+        info.block(true);
+        return;
+    }
+    if (scheme != QLatin1String(PreviewServer::Scheme))
+        return;
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
+        info.block(true);
+        return;
+    }
+    // A page itself, at the top: the server serves only what a shown page may open.
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+        return;
+    const QUrl page = info.firstPartyUrl();
+    if (page.scheme() == QLatin1String(PreviewServer::Scheme) && !m_server.pageMayLoad(page, request))
         info.block(true);
 }

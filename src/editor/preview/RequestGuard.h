@@ -1,14 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The guard every request of a previewed page passes: scripts must not read local files, so
-// XMLHttpRequest and fetch to local addresses (file: and the preview's scheme) are refused.
+// The guard every request of a previewed page passes. Scripts must not read local files, so
+// XMLHttpRequest and fetch to local addresses are refused; a page loads local files only through
+// the preview's scheme (never file:), and only what its own site may give it (SiteRoot.h): a frame,
+// script, style sheet or image of a page asks in the name of the page shown at the top.
 #pragma once
 
 #include <QWebEngineUrlRequestInterceptor>
+
+class PreviewServer;
 
 class RequestGuard : public QWebEngineUrlRequestInterceptor
 {
     Q_OBJECT
 public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    RequestGuard(const PreviewServer &server, QObject *parent)
+        : QWebEngineUrlRequestInterceptor(parent), m_server(server)
+    {
+    }
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+
+private:
+    const PreviewServer &m_server;
 };

@@ -42,7 +42,11 @@ frmBrowser::frmBrowser(Program &program, QWidget *parent) : QDialog(parent), m_p
     });
     program.viewPageWindow = this;
     MarkLoading(browser);
-    browser->load(PageUrl(QUrl(program.ViewPageURL)));
+    const QUrl address(program.ViewPageURL);
+    // The page the user opens here loads from its own site, as a preview does.
+    if (address.isLocalFile())
+        AllowShownPage(address.toLocalFile());
+    browser->load(PageUrl(address));
 }
 
 frmBrowser::~frmBrowser()

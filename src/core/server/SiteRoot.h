@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where a page's site begins, and what a previewed page may load. A page names paths, and a page
+// may come from a download: what it names never reaches outside its site, nor a hidden file.
+//
+// The root of a page outside any open site: walking up from the page's folder, and never reaching
+// a boundary folder (the home folder, the desktop's Downloads, Desktop and Documents folders,
+// /tmp) or anything above one, the highest folder that holds a server tree's marker (an .htaccess
+// file, a WEB-INF folder, or an index page: index.html, index.htm, index.shtml, index.jsp); else
+// the page's own folder; and no root at all when the page's own folder is a boundary folder or
+// above one. Includes and "/" paths resolve against the root.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// This user's boundary folders, cleaned, with their real paths where those differ.
+QStringList BoundaryFolders();
+
+// Whether folder is a boundary folder or above one (the file system's root is above them all).
+bool IsBoundaryOrAbove(const QString &folder, const QStringList &boundaries);
+
+// The root of a page in pageFolder, as above.
+std::optional<QString> PageRoot(const QString &pageFolder, const QStringList &boundaries);
+
+// Whether a page in pageFolder may load the file at path: inside its root or, without one, inside
+// its folder or below it (only beside it when the folder is a boundary folder or above one); never
+// a hidden file or folder, and never a file whose real path (through links) is elsewhere.
+bool PageMayLoad(const QString &path, const QString &pageFolder, const QStringList &boundaries);
