@@ -12,6 +12,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 TEST(PreviewPlan, PreviewFileNames)
 {
     EXPECT_EQ(PreviewFilePath(QStringLiteral("Untitled:2"), QStringLiteral("2")),
@@ -148,4 +150,52 @@ TEST(PreviewPlan, UntitledPreviewStaysInTheTemporaryFolder)
     EXPECT_TRUE(IsPreviewFile(file));
     DeletePreviewFiles(QStringLiteral("Untitled:2"), QStringLiteral("2"));
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// A preview holds the document's unsaved text: it is no more readable than the document (a private
+// page's preview is private too, an untitled one's is the user's alone), and never executable,
+// whether the preview file is made or was there already.
+TEST(PreviewPlan, PreviewFileTakesTheDocumentsModeWithoutExecuteBits)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(Folders::tempFolder()));
+    const auto modeOf = [](const QString &path) {
+        struct stat st {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    const struct {
+        const char *name;
+        int document, preview;
+        bool previewThere; // a preview of an earlier run, readable by everyone
+    } cases[] = {
+        {"private600.html", 0600, 0600, false},
+        {"shared644.html", 0644, 0644, false},
+        {"script755.html", 0755, 0644, false},
+        {"madePrivate.html", 0600, 0600, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString page = dir.filePath(QLatin1String(c.name));
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(page).constData(), mode_t(c.document)), 0);
+        if (c.previewThere) {
+            const QString old = page + QStringLiteral(".tmp");
+            QFile p(old);
+            ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+            p.write(PreviewHeader(old).toUtf8() + "\r\nold");
+            p.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), 0644), 0);
+        }
+        const QString written = WritePreviewFile(page, QStringLiteral("7"), "<p>unsaved</p>", Encoding::utf8());
+        EXPECT_EQ(written, page + QStringLiteral(".tmp"));
+        EXPECT_EQ(modeOf(written), c.preview);
+        DeletePreviewFiles(page, QStringLiteral("7"));
+    }
+    const QString untitled =
+        WritePreviewFile(QStringLiteral("Untitled:3"), QStringLiteral("3"), "<p>unsaved</p>", Encoding::utf8());
+    EXPECT_EQ(modeOf(untitled), 0600);
+    DeletePreviewFiles(QStringLiteral("Untitled:3"), QStringLiteral("3"));
 }

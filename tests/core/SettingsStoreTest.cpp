@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace
 {
 struct StoreTest : ::testing::Test {
@@ -32,6 +34,25 @@ TEST_F(StoreTest, EmptyStoreGivesEveryDefault)
     EXPECT_EQ(store.LoadSetting(Key::RecentFiles, Key::RecentFile(1)), QString());
     EXPECT_EQ(store.LoadSetting(Key::Settings, Key::DefaultDirectory, QStringLiteral("fallback")),
               QStringLiteral("fallback"));
+}
+
+// The settings name the files the user worked on: the file is the user's alone, also one that an
+// earlier version left readable by everyone.
+TEST_F(StoreTest, TheFileIsReadableByTheUserAlone)
+{
+    const auto modeOf = [](const QString &path) {
+        struct stat st {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    SettingsStore store(path());
+    store.StoreSetting(Key::RecentFiles, QStringLiteral("RecentFile1"), QStringLiteral("/home/u/private.html"));
+    EXPECT_EQ(modeOf(path()), 0600);
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
+    store.EraseSetting(Key::RecentFiles, QStringLiteral("RecentFile1"));
+    EXPECT_EQ(modeOf(path()), 0600);
+    store.StoreSetting(Key::Settings, Key::Lowercase, BoolText(true));
+    EXPECT_EQ(modeOf(path()), 0600);
 }
 
 TEST_F(StoreTest, ValuesRoundTripExactly)

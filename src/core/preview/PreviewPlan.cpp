@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool PreviewPlan::Navigates(bool navigatePending, const QString &firstNode, const QString &header)
@@ -35,7 +36,7 @@ bool previewBeside(const QString &caption)
 
 // Writes a preview file beside the document: over a preview file that is there, or as a new file,
 // never over anything else. False when it could not be written in full.
-bool writeBeside(const QString &path, const QByteArray &bytes)
+bool writeBeside(const QString &path, const QByteArray &bytes, mode_t mode)
 {
     const QByteArray name = QFile::encodeName(path);
     const QFileInfo info(path);
@@ -46,6 +47,7 @@ bool writeBeside(const QString &path, const QByteArray &bytes)
                         : ::open(name.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    ::fchmod(fd, mode);
     // Written over rather than emptied first, the header stays at the start of a preview file
     // that a full disk cuts short, so it is still known as the program's.
     const bool written = WriteOver(fd, bytes, false) == 0;
@@ -53,6 +55,17 @@ bool writeBeside(const QString &path, const QByteArray &bytes)
     if (!written && made)
         QFile::remove(path);
     return written;
+}
+
+// A preview holds the document's text, unsaved changes included: it may be read by whoever may read
+// the document, no one else (an untitled document's, by the user alone); nobody runs it.
+mode_t PreviewMode(const QString &caption)
+{
+    struct stat st {
+    };
+    if (!CaptionHasPath(caption) || ::stat(QFile::encodeName(caption).constData(), &st) != 0)
+        return 0600;
+    return st.st_mode & 0666;
 }
 } // namespace
 
@@ -76,12 +89,15 @@ bool IsPreviewFile(const QString &path)
 QString WritePreviewFile(const QString &caption, const QString &tag, const QByteArray &text, const Encoding &encoding)
 {
     const QString beside = PreviewFilePath(caption, tag);
-    if (previewBeside(caption) && writeBeside(beside, PreviewFileBytes(PreviewHeader(beside), text, encoding)))
+    const mode_t mode = PreviewMode(caption);
+    if (previewBeside(caption) && writeBeside(beside, PreviewFileBytes(PreviewHeader(beside), text, encoding), mode))
         return beside;
     const QString temp = CaptionHasPath(caption) ? PreviewFileInTemp(caption, tag) : beside;
     QFile file(temp);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ::fchmod(file.handle(), mode);
         file.write(PreviewFileBytes(PreviewHeader(temp), text, encoding));
+    }
     return temp;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Folders.h"
 
 #include <QCollator>
+#include <QFile>
 #include <QSettings>
 #include <cmath>
 
@@ -59,6 +60,14 @@ QString groupKey(const QString &section, const QString &key)
 {
     return section + QLatin1Char('/') + key;
 }
+
+// The settings name the files the user worked on: for the user alone (a rewrite keeps the mode).
+void KeepPrivate(const QString &path)
+{
+    constexpr QFileDevice::Permissions Private = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (QFile::exists(path) && QFile::permissions(path) != Private)
+        QFile::setPermissions(path, Private);
+}
 } // namespace
 
 QString SettingsStore::LoadSetting(const QString &section, const QString &key, const QString &defaultValue) const
@@ -79,6 +88,7 @@ void SettingsStore::StoreSetting(const QString &section, const QString &key, con
     QSettings s(m_path, QSettings::IniFormat);
     s.setValue(groupKey(section, key), value);
     s.sync();
+    KeepPrivate(m_path);
 }
 
 void SettingsStore::EraseSetting(const QString &section, const QString &key)
@@ -86,6 +96,7 @@ void SettingsStore::EraseSetting(const QString &section, const QString &key)
     QSettings s(m_path, QSettings::IniFormat);
     s.remove(groupKey(section, key));
     s.sync();
+    KeepPrivate(m_path);
 }
 
 QList<QPair<QString, QString>> SettingsStore::LoadSection(const QString &section) const
