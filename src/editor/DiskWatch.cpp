@@ -124,7 +124,9 @@ bool DiskWatch::mayOverwrite(frmNotePad *window)
     auto it = m_files.find(window);
     if (it == m_files.end() || !window || it->path != window->caption())
         return true;
-    const DiskState now = DiskState::read(it->path, it->seen);
+    // Read whole before the file is written over: no size or time can vouch that another program
+    // left it alone (it may have put them back, or written within the same tick of the clock).
+    const DiskState now = DiskState::read(it->path, DiskState{});
     if (!now.present || now.sameContents(it->known))
         return true;
     it->seen = now;

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <utime.h>
 
 namespace
@@ -100,6 +102,81 @@ TEST_F(OutsideChanges, TouchesAndTheProgramsOwnSavesAreNoChange)
     changeOnDisk("after the save\r\n");
     EXPECT_EQ(text(), QStringLiteral("after the save"));
     EXPECT_TRUE(messages().isEmpty());
+}
+
+namespace
+{
+struct stat StatOf(const QString &path)
+{
+    struct stat st {
+    };
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// Another program rewrites the file, keeping its size, and puts its old times back (as touch -r,
+// cp -p and tools that restore times do): in place, or as a new file renamed over it.
+void RewriteKeepingTheLook(const QString &path, const QByteArray &bytes, bool inPlace)
+{
+    const struct stat before = StatOf(path);
+    const QString target = inPlace ? path : path + QStringLiteral(".new");
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0), 0);
+    if (!inPlace)
+        ASSERT_EQ(::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+}
+} // namespace
+
+// Right after a save, another program rewrites the file with the same size and time: the next
+// Save asks before writing over it, whether the file was rewritten in place or replaced.
+TEST_F(OutsideChanges, ARewriteRightAfterASaveIsNotWrittenOver)
+{
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "replaced");
+        prompts.asked.clear();
+        w->Text1->setSelStart(0);
+        w->Text1->replaceSelection(QStringLiteral("s"));
+        SaveDocument(*program);
+        ASSERT_TRUE(messages().isEmpty());
+        QByteArray other = readFile(path);
+        other[0] = other[0] == 'X' ? 'Y' : 'X';
+        RewriteKeepingTheLook(path, other, inPlace);
+        // Typed in at once, and saved: no event has been handled in between.
+        w->Text1->replaceSelection(QStringLiteral("t"));
+        prompts.answers = {Answer::No};
+        SaveDocument(*program);
+        EXPECT_EQ(messages(), QStringList{Overwrite.arg(path)});
+        EXPECT_EQ(readFile(path), other);
+        // Written over when the user says so, for the next round.
+        prompts.answers = {Answer::Yes};
+        SaveDocument(*program);
+        EXPECT_FALSE(modified(w));
+    }
+}
+
+// A rewrite that keeps the size and the time is seen by the watch too: an unmodified document
+// takes the new text.
+TEST_F(OutsideChanges, ARewriteThatKeepsTheSizeAndTimeIsReloaded)
+{
+    // The rewrite comes a tick of the file system's clock after the file was read, as it would.
+    const qint64 read = qint64(StatOf(path).st_ctim.tv_sec) * 1000000000 + StatOf(path).st_ctim.tv_nsec;
+    const QString probe = dir.filePath(QStringLiteral("probe"));
+    ASSERT_TRUE(Within(5000, [&] {
+        QFile f(probe);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.close();
+        const struct stat st = StatOf(probe);
+        return qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec > read;
+    }));
+    RewriteKeepingTheLook(path, "one\r\ntwo\r\nTHREE\r\n", true);
+    settle();
+    EXPECT_EQ(text(), QStringLiteral("one\r\ntwo\r\nTHREE"));
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_FALSE(modified(w));
 }
 
 TEST_F(OutsideChanges, AModifiedDocumentAsksBeforeReloadingAndBeforeOverwriting)

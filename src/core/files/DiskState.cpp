@@ -5,11 +5,33 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace
 {
 QByteArray digestOf(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// The file's identity and times; false when it cannot be looked at.
+bool Look(const QString &path, DiskState &state)
+{
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    state.device = quint64(st.st_dev);
+    state.inode = quint64(st.st_ino);
+    state.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    state.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return true;
+}
+
+bool SameLook(const DiskState &a, const DiskState &b)
+{
+    return a.size == b.size && a.modified == b.modified && a.device == b.device && a.inode == b.inode &&
+           a.modifiedNs == b.modifiedNs && a.changedNs == b.changedNs;
 }
 } // namespace
 
@@ -21,6 +43,10 @@ DiskState DiskState::ofBytes(const QString &path, const QByteArray &bytes)
     state.size = info.size();
     state.modified = info.lastModified();
     state.digest = digestOf(bytes);
+    // Looked at after the bytes were written: a file of another size is not theirs (another program
+    // wrote it meanwhile), and its next reading must read it.
+    if (!Look(path, state) || state.size != bytes.size())
+        state.inode = 0;
     return state;
 }
 
@@ -35,7 +61,8 @@ DiskState DiskState::read(const QString &path, const DiskState &known, QByteArra
         return state;
     state.size = info.size();
     state.modified = info.lastModified();
-    if (known.present && state.size == known.size && state.modified == known.modified && !bytes) {
+    const bool looked = Look(path, state);
+    if (known.present && looked && known.inode != 0 && SameLook(state, known) && !bytes) {
         state.present = true;
         state.digest = known.digest;
         return state;
