@@ -179,7 +179,8 @@ bool SaveDocument(Program &program, frmNotePad *window)
         if (!stillOpen(program, a))
             return false;
         written = WriteDocument(program, a, a->caption());
-        if (stillOpen(program, a))
+        // Undo goes only with text that was written: after a failed save the typing can still be undone.
+        if (written && stillOpen(program, a))
             a->Text1->emptyUndoBuffer();
     } else {
         written = SaveDocumentAs(program, a);
@@ -224,7 +225,8 @@ bool SaveDocumentAs(Program &program, frmNotePad *window)
     if (!stillOpen(program, a))
         return written;
     a->restartPreview(program.settings.previewEnabled());
-    a->Text1->emptyUndoBuffer();
+    if (written)
+        a->Text1->emptyUndoBuffer();
     return written;
 }
 

@@ -2,6 +2,7 @@
 #include "insert/InsertDialog.h"
 
 #include "editor/Program.h"
+#include "editor/frmNotePad.h"
 #include "insert/Insertion.h"
 #include "insert/LineBoxRules.h"
 #include "platform/Prompter.h"
@@ -12,7 +13,7 @@
 #include <QPushButton>
 
 InsertDialog::InsertDialog(Program &program, const char *name, const QString &caption, QWidget *parent)
-    : FixedDialog(parent ? parent : DialogParent(program)), m_program(program)
+    : FixedDialog(parent ? parent : DialogParent(program)), m_program(program), m_document(program.activeEditor())
 {
     setObjectName(QLatin1String(name));
     setWindowTitle(caption);
@@ -64,6 +65,7 @@ void InsertDialog::onOK()
     const std::optional<QString> text = markup();
     if (!text)
         return;
-    InsertAtCaret(ActiveTextBox(m_program), *text);
+    if (m_document)
+        InsertAtCaret(m_document->Text1, *text);
     accept();
 }

@@ -5,7 +5,12 @@
 #pragma once
 
 #include "desktop/FixedDialog.h"
+
+#include <QPointer>
+
 #include <optional>
+
+class frmNotePad;
 
 struct Program;
 class QGridLayout;
@@ -40,6 +45,9 @@ protected:
                             int maxLength, bool selectAllOnFocus);
 
     Program &m_program;
+    // The document the dialog was opened on: OK writes into it, whichever window is active by then
+    // (a file handed over meanwhile comes to the front), and nothing once it has closed.
+    QPointer<frmNotePad> m_document;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
 

@@ -4,6 +4,7 @@
 #include "core/files/FileKinds.h"
 #include "core/generate/ColourRules.h"
 #include "editor/Program.h"
+#include "editor/frmNotePad.h"
 #include "editor/text/TextBox.h"
 #include "insert/Insertion.h"
 #include "insert/LineBoxRules.h"
@@ -157,15 +158,18 @@ void frmColor::onHexChanged()
 void InsertColor(Program &program)
 {
     program.ChosenColor.clear();
+    // The colour goes into the document the picker was opened on, whichever window is active by
+    // then; nowhere once it has closed.
+    const QPointer<frmNotePad> document = program.activeEditor();
     frmColor dialog(program, DialogParent(program));
     dialog.exec();
-    TextBox *box = ActiveTextBox(program);
-    if (program.ChosenColor.size() != 6 || !box)
+    if (program.ChosenColor.size() != 6 || !document)
         return;
+    TextBox *box = document->Text1;
     // CSS ignores the digits alone: where it reads them they go with "#". The context is read from
     // a bounded stretch before the caret, never the whole page.
     const int caret = box->toByte(box->selStart());
     const QByteArrayView before = box->bytesIn(qMax<qsizetype>(0, caret - ColourContextReach), caret);
-    const bool styleSheet = IsStyleSheetFile(ActiveDocumentCaption(program));
+    const bool styleSheet = IsStyleSheetFile(document->caption());
     InsertAtCaret(box, ColourAtCaret(program.ChosenColor, before, styleSheet));
 }

@@ -6,6 +6,7 @@
 #include "core/generate/TableMarkup.h"
 #include "core/state/SettingsStore.h"
 #include "editor/Program.h"
+#include "editor/frmNotePad.h"
 #include "insert/ColourList.h"
 #include "insert/Insertion.h"
 #include "insert/LineBoxRules.h"
@@ -28,7 +29,8 @@ constexpr int ExpandedHeight = 345;
 const QString Advanced = QStringLiteral("Advanced >>");
 } // namespace
 
-frmTable::frmTable(Program &program, QWidget *parent) : FixedDialog(parent), m_program(program)
+frmTable::frmTable(Program &program, QWidget *parent)
+    : FixedDialog(parent), m_program(program), m_document(program.activeEditor())
 {
     setObjectName(QStringLiteral("frmTable"));
     setWindowTitle(QStringLiteral("Insert Table"));
@@ -169,7 +171,8 @@ void frmTable::insert()
         m_program.prompter.message(QStringLiteral("The table is too large to insert."), Buttons::OK, Icon::Exclamation);
         return;
     }
-    InsertAtCaret(ActiveTextBox(m_program), TableMarkup(v, tagCase));
+    if (m_document)
+        InsertAtCaret(m_document->Text1, TableMarkup(v, tagCase));
     accept();
 }
 

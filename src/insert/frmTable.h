@@ -7,6 +7,9 @@
 #include "desktop/FixedDialog.h"
 
 #include <QList>
+#include <QPointer>
+
+class frmNotePad;
 
 class ColourList;
 class QGroupBox;
@@ -36,6 +39,7 @@ private:
     void insert();
 
     Program &m_program;
+    QPointer<frmNotePad> m_document; // the document opened on: OK writes into it, or nothing once closed
     QLineEdit *txtRows, *txtColumns, *txtContents, *txtBW, *txtCP, *txtCS, *txtbgimage;
     QPushButton *cmdMode;
     QGroupBox *fraAdvanced;

@@ -15,7 +15,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+
 #include <QPushButton>
+#include <limits>
 
 void ShowSearchDialog(Program &program, SearchDialogKind kind)
 {
@@ -95,6 +97,8 @@ QLineEdit *SearchDialog::addField(QLabel *&label, const char *labelName, const Q
     label->setObjectName(QLatin1String(labelName));
     auto *box = new QLineEdit(this);
     box->setObjectName(QLatin1String(boxName));
+    // A selection of any length is searched for (and replaced) whole, not cut at QLineEdit's 32,767.
+    box->setMaxLength(std::numeric_limits<int>::max());
     box->setMinimumWidth(220);
     label->setBuddy(box);
     m_fields->addWidget(label, row, 0);

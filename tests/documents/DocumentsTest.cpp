@@ -353,6 +353,8 @@ TEST_F(Documents, FailedWriteKeepsTheOldFileTheCaptionAndTheModifiedFlag)
     EXPECT_EQ(readFile(path), QByteArray("the old contents\r\n"));
     EXPECT_TRUE(modified(w));
     EXPECT_EQ(w->caption(), path);
+    // The typing was not written, so it can still be undone.
+    EXPECT_TRUE(w->Text1->canUndo());
 
     // Into a folder that does not exist: the system's reason, nothing changes.
     prompts.files = {dir.filePath(QStringLiteral("missing/folder/x.html"))};
@@ -360,6 +362,9 @@ TEST_F(Documents, FailedWriteKeepsTheOldFileTheCaptionAndTheModifiedFlag)
     ASSERT_EQ(prompts.messages().size(), 2);
     EXPECT_EQ(w->caption(), path);
     EXPECT_TRUE(modified(w));
+    EXPECT_TRUE(w->Text1->canUndo());
+    w->Text1->undo();
+    EXPECT_EQ(w->Text1->allText(), QStringLiteral("the old contents"));
 }
 
 TEST_F(Documents, CloseQuestionAnswers)

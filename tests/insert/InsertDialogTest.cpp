@@ -4,7 +4,9 @@
 #include "insert/MarkupFixture.h"
 
 #include "insert/frmApplet.h"
+#include "insert/frmColor.h"
 #include "insert/frmSound.h"
+#include "insert/frmTable.h"
 #include "platform/CommonDialog.h"
 
 #include <QAction>
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <functional>
 
 namespace
 {
@@ -243,6 +247,56 @@ TEST_F(WizardDialogs, AppletInsertsEveryValueInItsOrder)
     EXPECT_EQ(boxPicture(), QStringLiteral("x<APPLET CODE=\"Clock.class\" CODEBASE=\"classes\" ARCHIVE=\"clock.jar\" "
                                            "ALIGN=\"middle\" WIDTH=\"320\" HEIGHT=\"240\" HSPACE=\"5\" "
                                            "VSPACE=\"10\">No Java</APPLET>^y"));
+}
+
+// A file handed over while a dialog is open comes to the front: OK still writes into the document
+// the dialog was opened on, and the other is left as it was.
+TEST_F(WizardDialogs, OkWritesIntoTheDocumentTheDialogWasOpenedOn)
+{
+    const struct {
+        const char *name;
+        std::function<std::unique_ptr<QDialog>(Program &)> make;
+        std::function<void(QDialog *)> fill;
+        const char *inserted;
+    } cases[] = {
+        {"Sound", [](Program &p) { return std::make_unique<frmSound>(p); },
+         [](QDialog *d) { Box(d, "txtSRC")->setText(QStringLiteral("Ding.wav")); }, "Ding.wav"},
+        {"Applet", [](Program &p) { return std::make_unique<frmApplet>(p); },
+         [](QDialog *d) { Box(d, "txtsource")->setText(QStringLiteral("Clock.class")); }, "Clock.class"},
+        {"Table", [](Program &p) { return std::make_unique<frmTable>(p); }, [](QDialog *) {}, "TABLE"},
+    };
+    setLowercase(false);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        box->setAllBytes("");
+        auto d = c.make(*program);
+        d->show();
+        c.fill(d.get());
+        frmNotePad *handed = openEditor(QStringLiteral("Untitled:9"));
+        ASSERT_NE(handed->Text1, box);
+        Click(d.get(), "cmdOK");
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_TRUE(box->allText().contains(QLatin1String(c.inserted))) << box->allText().toStdString();
+        EXPECT_EQ(handed->Text1->allText(), QString());
+        handed->closeApproved();
+        handed->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The colour picker, which hands its colour to the document it was opened on.
+    box->setAllBytes("");
+    frmNotePad *handed = nullptr;
+    WhenShown("frmColor", [&](QWidget *w) {
+        handed = openEditor(QStringLiteral("Untitled:8"));
+        QLineEdit *hex = Box(w, "txtHex");
+        hex->clear();
+        Keys::Type(hex, QStringLiteral("00ff00"));
+        Click(w, "cmdOK");
+    });
+    InsertColor(*program);
+    ASSERT_NE(handed, nullptr);
+    EXPECT_EQ(box->allText(), QStringLiteral("00FF00"));
+    EXPECT_EQ(handed->Text1->allText(), QString());
 }
 
 // The HTML menu's items and the toolbar's buttons show the dialogs modally; OK inserts into the

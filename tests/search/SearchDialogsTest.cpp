@@ -206,6 +206,20 @@ TEST_F(SearchDialogs, ReplacePressedFirstOnlyFindsThenReplacesAndGoesOn)
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
+// A selection longer than a line box's usual limit is searched for and replaced whole.
+TEST_F(SearchDialogs, ALongSelectionIsReplacedWhole)
+{
+    const QByteArray longText(40000, 'a');
+    editor->Text1->setAllBytes("<" + longText + ">");
+    select(1, int(longText.size()));
+    menu("mnuSearchReplace");
+    EXPECT_EQ(control<QLineEdit>("txtquery")->text().size(), longText.size());
+    control<QLineEdit>("txtReplace")->setText(QStringLiteral("b"));
+    click("cmdReplace"); // finds the selection itself
+    click("cmdReplace");
+    EXPECT_EQ(editor->Text1->bytes(), "<b>");
+}
+
 TEST_F(SearchDialogs, ChangingOverCarriesTheOccurrenceAsWritten)
 {
     editor->Text1->setAllBytes("Foo bar");
