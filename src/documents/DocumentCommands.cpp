@@ -137,6 +137,7 @@ void OpenDocument(Program &program, const QString &path)
     w->setFormat(document.format);
     w->Text1->setAllBytes(document.text);
     w->Text1->emptyUndoBuffer();
+    w->keepFileBytes(contents);
     program.documents.setModified(slot, false);
     if (program.disk)
         program.disk->matched(w, contents);
@@ -244,7 +245,7 @@ bool WriteDocument(Program &program, frmNotePad *window, const QString &path)
     if (!stillOpen(program, a))
         return false;
     QString failure;
-    const QByteArray contents = WriteDocumentText(a->Text1->bytes(), a->format());
+    const QByteArray contents = a->unchangedFileBytes().value_or(WriteDocumentText(a->Text1->bytes(), a->format()));
     {
         BusyCursor busy;
         failure = WriteWholeFile(path, contents);

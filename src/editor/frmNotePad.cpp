@@ -166,6 +166,13 @@ void frmNotePad::applyOptions(const SettingsStore &settings)
         problems->clear();
 }
 
+void frmNotePad::keepFileBytes(const QByteArray &bytes)
+{
+    m_fileBytes.reset();
+    if (WriteDocumentText(Text1->bytes(), m_format) != bytes)
+        m_fileBytes = bytes;
+}
+
 void frmNotePad::setFormat(const TextFormat &format)
 {
     m_format = format;
@@ -381,6 +388,7 @@ void frmNotePad::setCaption(const QString &caption)
 
 void frmNotePad::onTextChanged()
 {
+    m_fileBytes.reset();
     m_program.documents.setModified(slot(), true);
     if (m_program.recovery)
         m_program.recovery->changed(this);

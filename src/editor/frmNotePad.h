@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QUrl>
 
+#include <optional>
+
 class TextBox;
 class TaggedTimer;
 class EditorStatusBar;
@@ -40,6 +42,11 @@ public:
     // How the document's file holds its text: set when it is read, kept for writing it back.
     const TextFormat &format() const { return m_format; }
     void setFormat(const TextFormat &format);
+    // The file's bytes as they were read into the text box (just now), kept while no edit follows
+    // when writing the text back would change them (lone CRs, mixed line breaks, no last break):
+    // a save without an edit writes the file back byte for byte.
+    void keepFileBytes(const QByteArray &bytes);
+    std::optional<QByteArray> unchangedFileBytes() const { return m_fileBytes; }
 
     // A document has a file path exactly when its caption contains ".".
     bool hasPath() const { return CaptionHasPath(caption()); }
@@ -124,4 +131,5 @@ private:
     QString m_previewFile;                       // where the last update wrote the preview
     class PreviewDependencies *m_uses = nullptr; // the files the page uses, watched
     QString m_realPath, m_realPathOf;            // the document's file with links resolved, and the name it is of
+    std::optional<QByteArray> m_fileBytes;       // see keepFileBytes
 };

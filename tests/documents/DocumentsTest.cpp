@@ -255,6 +255,33 @@ TEST_F(Documents, SaveWritesTheTextAndOneCrLf)
     }
 }
 
+// A file saved without an edit comes back byte for byte, whatever its line breaks; after an edit
+// the line-break rule applies.
+TEST_F(Documents, SavedWithoutAnEditAFileKeepsItsBytes)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QByteArray afterTypingX; // "x" typed at the start, then saved
+    } cases[] = {
+        {"mixed", "a\r\nb\n", "xa\r\nb\r\n\r\n"},
+        {"lone CR", "a\rb\r", "xa\r\nb\r\n\r\n"},
+        {"no last break", "a\r\nb", "xa\r\nb\r\n"},
+        {"CR LF", "a\r\nb\r\n", "xa\r\nb\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(QLatin1String(c.name) + QStringLiteral(".html"), c.bytes);
+        frmNotePad *w = open(path);
+        SaveDocument(*program);
+        EXPECT_EQ(readFile(path), c.bytes);
+        w->Text1->setSelStart(0);
+        type(w, QStringLiteral("x"));
+        SaveDocument(*program);
+        EXPECT_EQ(readFile(path), c.afterTypingX);
+    }
+}
+
 TEST_F(Documents, SaveOnUntitledRunsSaveAsProposingUntitledHtml)
 {
     NewDocument(*program);
