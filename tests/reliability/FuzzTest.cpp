@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Random byte strings through open and save. The only changes allowed are the line-break rules:
-// every CR LF kept, every other CR or LF made CR LF, one trailing CR LF dropped on opening and one
-// added on saving. TAGSMITH_FUZZ_SEED and TAGSMITH_FUZZ_COUNT replay or lengthen a run.
+// Random byte strings through open and save. Saved without an edit, a file comes back byte for byte;
+// after an edit, the only changes allowed are the line-break rules: every CR LF kept, every other CR
+// or LF made CR LF, one trailing CR LF dropped on opening and one added on saving. TAGSMITH_FUZZ_SEED and
+// TAGSMITH_FUZZ_COUNT replay or lengthen a run.
 #include "Faults.h"
 #include "QuietProgram.h"
 
@@ -148,7 +149,12 @@ TEST_F(Fuzz, OpenAndSaveChangeOnlyTheLineBreaks)
         ASSERT_EQ(w->Text1->bytes(), text) << "input " << done << ": " << file.toHex().toStdString();
         ASSERT_FALSE(program->documents.state(w->slot()).IsModified);
 
-        w->Text1->replaceSelection(QString()); // a change that leaves the text as it was
+        // Saved without an edit, the file comes back byte for byte.
+        SaveDocument(*program);
+        ASSERT_EQ(Faults::ReadAll(path), file) << "input " << done << ": " << file.toHex().toStdString();
+        // After an edit that leaves the text as it was, the text is written by the line-break rule.
+        w->Text1->replaceSelection(QStringLiteral("x"));
+        w->Text1->undo();
         SaveDocument(*program);
         ASSERT_EQ(Faults::ReadAll(path), expected.saved) << "input " << done << ": " << file.toHex().toStdString();
         ASSERT_FALSE(program->documents.state(w->slot()).IsModified);
