@@ -219,13 +219,19 @@ TEST_F(ServerPreview, ViewPageShowsServerPages)
         {"site/pages/view.jsp", "<%@ page import=\"java.util.*\" %><!DOCTYPE html><p id=\"j\">JSP page</p>", "j",
          "JSP page"},
         {"site/pages/view.phtml", "<!DOCTYPE html><p id=\"p\">PHP page</p>", "p", "PHP page"},
+        // Decoded as the preview decodes the document: UTF-8 without a declared charset, else the
+        // legacy encoding.
+        {"site/pages/utf8.html", "<!DOCTYPE html><p id=\"u\">caf\xC3\xA9</p>", "u", "caf\xC3\xA9"},
+        {"site/pages/utf8.shtml", "<!DOCTYPE html><p id=\"s\">caf\xC3\xA9 <!--#echo var=\"DOCUMENT_NAME\" --></p>", "s",
+         "caf\xC3\xA9 utf8.shtml"},
+        {"site/pages/legacy.html", "<!DOCTYPE html><p id=\"l\">caf\xE9</p>", "l", "caf\xC3\xA9"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         program->ViewPageURL = QUrl::fromLocalFile(writeFile(QLatin1String(c.name), c.text)).toString();
         viewPage = new frmBrowser(*program);
         viewPage->show();
-        EXPECT_TRUE(gives(viewPage->browser->page(), textOf(c.id), QLatin1String(c.expected)));
+        EXPECT_TRUE(gives(viewPage->browser->page(), textOf(c.id), QString::fromUtf8(c.expected)));
         viewPage->close();
         delete viewPage.data();
     }

@@ -229,24 +229,34 @@ void PreviewServer::serveFile(QWebEngineUrlRequestJob *job, const QString &asked
     // engine download a .jsp file rather than show it).
     const bool page = IsServedAsHtml(info.fileName());
     const ServerPageKind kind = ServerPageKindOf(info.fileName(), m_processOn, m_everyPage);
-    if (kind == ServerPageKind::None) {
-        const QByteArray type = page ? QByteArrayLiteral("text/html")
-                                     : m_types.mimeTypeForFile(info, QMimeDatabase::MatchExtension).name().toLatin1();
+    const QString mime = m_types.mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
+    const bool html = page || mime == QLatin1String("text/html") || mime == QLatin1String("application/xhtml+xml");
+    if (kind == ServerPageKind::None && !html) {
+        const QByteArray type = mime.toLatin1();
         if (typed != m_openTexts.constEnd())
             reply(job, type, *typed);
         else
             job->reply(type, file);
         return;
     }
-    ServerPageInput input;
-    input.text = typed != m_openTexts.constEnd() ? *typed : file->readAll();
+    // A page is decoded as its document would be: UTF-8 without a declared charset, else what it
+    // declares, else the legacy encoding; as the preview shows it.
+    const QByteArray text = typed != m_openTexts.constEnd() ? *typed : file->readAll();
     file->close();
+    const QByteArray type = (page ? QByteArrayLiteral("text/html") : mime.toLatin1()) +
+                            ";charset=" + ReadDocumentText(text).format.encoding.name().toLatin1();
+    if (kind == ServerPageKind::None) {
+        reply(job, type, text);
+        return;
+    }
+    ServerPageInput input;
+    input.text = text;
     input.documentPath = info.absoluteFilePath();
     input.documentFolder = info.absolutePath();
     input.lastModified = info.lastModified();
     input.kind = kind;
     input.everyPage = m_everyPage;
-    process(job, QByteArrayLiteral("text/html"), input, QString());
+    process(job, type, input, QString());
 }
 
 namespace
