@@ -6,10 +6,21 @@
 #include "editor/problems/ProblemMarks.h"
 #include "editor/text/TextBox.h"
 
+#include <QTimer>
+
+#include <utility>
+
 ProblemList::ProblemList(TextBox *box, EditorStatusBar *statusBar, QObject *parent)
     : QObject(parent), m_box(box), m_checker(new ProblemChecker(this)), m_marks(new ProblemMarks(box)),
       m_statusBar(statusBar)
 {
+    m_pause = new QTimer(this);
+    m_pause->setSingleShot(true);
+    m_pause->setInterval(250);
+    connect(m_pause, &QTimer::timeout, this, [this] {
+        if (std::exchange(m_pending, false))
+            updateSoon();
+    });
     connect(m_checker, &ProblemChecker::checked, this, [this](const QList<PageProblem> &problems) {
         if (problems == m_checked)
             return;
@@ -36,29 +47,59 @@ void ProblemList::clear()
         return;
     m_checked.clear();
     m_scripts.clear();
+    m_scriptKeys.clear();
+    m_moreScripts = 0;
     update();
 }
 
 void ProblemList::clearScriptErrors()
 {
-    if (m_scripts.isEmpty())
+    if (m_scripts.isEmpty() && m_moreScripts == 0)
         return;
     m_scripts.clear();
+    m_scriptKeys.clear();
+    m_moreScripts = 0;
     update();
 }
 
 void ProblemList::addScriptError(const PageProblem &problem)
 {
-    if (!m_checking || m_scripts.contains(problem))
-        return; // a script that throws on every tick of a timer is named once
-    m_scripts.append(problem);
+    if (!m_checking)
+        return;
+    // A script that throws on every tick of a timer is named once.
+    const QString key = problem.file + QLatin1Char('\n') + QString::number(problem.line) + QLatin1Char('\n') +
+                        QString::number(problem.column) + QLatin1Char('\n') + problem.message;
+    if (m_scriptKeys.contains(key))
+        return;
+    if (m_scripts.size() >= MaxScriptErrors) {
+        ++m_moreScripts;
+    } else {
+        m_scriptKeys.insert(key);
+        m_scripts.append(problem);
+    }
+    updateSoon();
+}
+
+void ProblemList::updateSoon()
+{
+    if (m_pause->isActive()) {
+        m_pending = true;
+        return;
+    }
     update();
+    m_pause->start();
 }
 
 QList<PageProblem> ProblemList::problems() const
 {
     QList<PageProblem> all = m_checked + m_scripts;
     SortProblems(all);
+    if (m_moreScripts > 0) {
+        PageProblem more;
+        more.severity = ProblemSeverity::Error;
+        more.message = QStringLiteral("%1 more script errors").arg(m_moreScripts);
+        all.append(more);
+    }
     return all;
 }
 
@@ -101,6 +142,6 @@ void ProblemList::update()
 {
     const QList<PageProblem> all = problems();
     m_marks->show(all);
-    m_statusBar->setProblemCount(int(all.size()));
+    m_statusBar->setProblemCount(int(m_checked.size() + m_scripts.size()) + m_moreScripts);
     Q_EMIT changed();
 }

@@ -8,6 +8,7 @@
 #include "core/check/PageCheck.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <optional>
 
@@ -15,6 +16,7 @@ class EditorStatusBar;
 class ProblemChecker;
 class ProblemMarks;
 class TextBox;
+class QTimer;
 
 class ProblemList : public QObject
 {
@@ -29,11 +31,15 @@ public:
     void check(const QByteArray &page, const PageCheckSource &source);
     // No problems at all, and no script errors taken (checking is off, or the document is no page).
     void clear();
-    // The preview was updated: its script errors so far are gone. Then its scripts' errors as they come.
+    // The preview was updated: its script errors so far are gone. Then its scripts' errors as they come:
+    // each one once, the first MaxScriptErrors of them, the list shown anew at most a few times a
+    // second (a page may throw thousands).
     void clearScriptErrors();
     void addScriptError(const PageProblem &problem);
+    static constexpr int MaxScriptErrors = 2000;
 
-    // Every problem, in line order.
+    // Every problem, in line order; after them, when the page threw more script errors than are
+    // kept, a line that says how many more there were.
     QList<PageProblem> problems() const;
     // The line of the document's next problem after line (or previous, before it), going round the
     // end; none when the document has no problem of its own.
@@ -48,11 +54,17 @@ Q_SIGNALS:
 
 private:
     void update();
+    // Shows the list anew now, or once the pause since the last time has passed.
+    void updateSoon();
 
     TextBox *m_box = nullptr;
     ProblemChecker *m_checker = nullptr;
     ProblemMarks *m_marks = nullptr;
     EditorStatusBar *m_statusBar = nullptr;
     QList<PageProblem> m_checked, m_scripts;
-    bool m_checking = false; // checks run (script errors are taken only then)
+    QSet<QString> m_scriptKeys; // the script errors taken, to tell one seen before at once
+    int m_moreScripts = 0;      // script errors beyond MaxScriptErrors
+    QTimer *m_pause = nullptr;  // since the list was last shown
+    bool m_pending = false;     // shown when the pause ends
+    bool m_checking = false;    // checks run (script errors are taken only then)
 };
