@@ -156,8 +156,10 @@ TEST_F(ProblemsShown, ACheckerThatCrashesLeavesTheEditorGoingOn)
     QFile::setPermissions(crashing, QFile::ReadOwner | QFile::ExeOwner);
     program->checkerProgram = crashing;
     frmNotePad *w = typed(Page);
-    QTest::qWait(2500);
-    EXPECT_TRUE(w->problems->problems().isEmpty());
+    // The list says the check did not finish, and the editor goes on.
+    ASSERT_TRUE(Within(30000, [&] { return !w->problems->problems().isEmpty(); }));
+    ASSERT_EQ(w->problems->problems().size(), 1);
+    EXPECT_EQ(w->problems->problems()[0].message, ProblemList::StoppedCheck);
     w->Text1->replaceSelection(QStringLiteral("more"));
     EXPECT_TRUE(w->Text1->allText().endsWith(QStringLiteral("more")));
     EXPECT_TRUE(w->tmrUpdate->isActive());

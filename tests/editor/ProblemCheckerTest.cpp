@@ -2,6 +2,9 @@
 // The page check in its helper process: the program's own check mode finds the problems; a helper
 // that crashes, hangs, fails or cannot start gives none, and the next check runs as ever.
 #include "editor/problems/ProblemChecker.h"
+#include "editor/EditorStatusBar.h"
+#include "editor/problems/ProblemList.h"
+#include "editor/text/TextBox.h"
 #include "support/CaseNames.h"
 #include "support/Within.h"
 
@@ -88,6 +91,30 @@ INSTANTIATE_TEST_SUITE_P(
             "Fails", QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo '1\t1\tE\t\tx'; exit 3")}},
         BrokenCase{"IsNotThere", QStringLiteral("/nonexistent/tagsmith"), {}}),
     [](const auto &info) { return CaseName(info.param.name); });
+
+// A check whose helper was ended before it finished is said in one line, which is no problem of the
+// page's (the status bar counts none); the next check that finishes takes its place.
+TEST(ProblemList, ACheckStoppedBeforeItFinishedIsSaidInOneLine)
+{
+    TextBox box;
+    EditorStatusBar bar;
+    ProblemList list(&box, &bar, nullptr);
+    list.checker()->setTimeLimit(500);
+    list.checker()->setCommand(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 60")});
+    list.check(Unclosed, {});
+    ASSERT_TRUE(Within(30000, [&] { return !list.problems().isEmpty(); }));
+    ASSERT_EQ(list.problems().size(), 1);
+    EXPECT_EQ(list.problems()[0].message, ProblemList::StoppedCheck);
+    EXPECT_EQ(list.problems()[0].line, 0);
+    EXPECT_EQ(bar.problemText(), QString());
+
+    list.checker()->setTimeLimit(ProblemChecker::DefaultTimeLimit);
+    list.checker()->setCommand(QStringLiteral(TAGSMITH_BINARY));
+    list.check(Unclosed, {});
+    ASSERT_TRUE(Within(
+        30000, [&] { return list.problems().size() == 1 && list.problems()[0].message != ProblemList::StoppedCheck; }));
+    EXPECT_EQ(bar.problemText(), QStringLiteral("1 problem"));
+}
 
 TEST(ProblemChecker, APageHandedOverWhileOneIsCheckedIsCheckedNext)
 {

@@ -6,11 +6,13 @@
 #include "support/ProgramFixture.h"
 
 #include "documents/DocumentCommands.h"
+#include "editor/preview/PageChannel.h"
 #include "editor/preview/frmBrowser.h"
 
 #include <QDir>
 #include <QFileSystemWatcher>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWebEngineView>
 
 namespace
@@ -207,6 +209,23 @@ TEST_F(ServerPreview, FilesThePagesStylesNameAreWatched)
 }
 
 // View Page shows server pages as pages, processed as in the preview; never a blank window.
+// A small server page whose includes add up to megabytes is given time as a page of megabytes:
+// the time a page may stay silent follows the size of what the preview loads after processing.
+TEST_F(ServerPreview, APageIsGivenTimeByTheSizeOfWhatItLoads)
+{
+    QByteArray page = "<!DOCTYPE html>\n<p id=\"first\">first</p>\n";
+    for (int i = 0; i < 10; ++i) {
+        writeFile(QStringLiteral("site/inc/part%1.html").arg(i), QByteArray(1900 * 1024, 'x') + "\n");
+        page += "<!--#include virtual=\"/inc/part" + QByteArray::number(i) + ".html\" -->\n";
+    }
+    ASSERT_LT(page.size(), 1000);
+    frmNotePad *w = open(QStringLiteral("site/pages/big.shtml"), page);
+    EXPECT_TRUE(gives(w->browser->page(), textOf("first"), QStringLiteral("first"), 60000));
+    const auto *deadline = w->findChild<QTimer *>(QStringLiteral("answerDeadline"));
+    ASSERT_NE(deadline, nullptr);
+    EXPECT_GE(deadline->interval(), PageChannel::AnswerTime + 18 * PageChannel::AnswerTimePerMegabyte);
+}
+
 TEST_F(ServerPreview, ViewPageShowsServerPages)
 {
     const struct {

@@ -18,8 +18,10 @@
 #include <QTimer>
 
 #include <QVariant>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <algorithm>
 #include <utility>
 
 #include <csignal>
@@ -44,6 +46,12 @@ const char *const Notice = "<!DOCTYPE html><html><body style=\"font:13px sans-se
 PreviewPane::PreviewPane(QWidget *parent) : QObject(parent)
 {
     InstallPreviewHandlers();
+    // A page is given time by the size of what it loads: a small server page may include megabytes.
+    connect(&PreviewServer::of(QWebEngineProfile::defaultProfile()), &PreviewServer::served, this,
+            [this](const QString &previewFile, qint64 bytes) {
+                if (previewFile == m_file)
+                    m_channel->setPageSize(std::max(m_pageSize, bytes));
+            });
     m_view = new QWebEngineView(parent);
     m_view->setObjectName(QStringLiteral("browser"));
     auto *page = new SilentPage(m_view);

@@ -163,6 +163,7 @@ void PreviewServer::servePreview(QWebEngineUrlRequestJob *job, const Preview &pr
     if (preview.source.kind == ServerPageKind::None) {
         m_processed.remove(preview.file);
         reply(job, type, page);
+        Q_EMIT served(preview.file, page.size());
         return;
     }
     ServerPageInput input;
@@ -193,6 +194,7 @@ void PreviewServer::process(QWebEngineUrlRequestJob *job, const QByteArray &type
             if (!key.isEmpty()) {
                 m_filesUsed.insert(key, out.filesUsed);
                 m_processed.insert(key, {text, out.html, top, out.segments});
+                Q_EMIT served(key, out.html.size());
             }
             if (target)
                 reply(target, type, out.html);

@@ -71,6 +71,10 @@ public:
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 
+Q_SIGNALS:
+    // A preview's page went to the engine: this many bytes (after processing, for a server page).
+    void served(const QString &previewFile, qint64 bytes);
+
 private:
     explicit PreviewServer(QObject *parent);
 

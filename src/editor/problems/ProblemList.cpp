@@ -10,6 +10,9 @@
 
 #include <utility>
 
+const QString ProblemList::StoppedCheck =
+    QStringLiteral("The page check was stopped before it finished, so the page's problems are not known.");
+
 ProblemList::ProblemList(TextBox *box, EditorStatusBar *statusBar, QObject *parent)
     : QObject(parent), m_box(box), m_checker(new ProblemChecker(this)), m_marks(new ProblemMarks(box)),
       m_statusBar(statusBar)
@@ -21,10 +24,13 @@ ProblemList::ProblemList(TextBox *box, EditorStatusBar *statusBar, QObject *pare
         if (std::exchange(m_pending, false))
             updateSoon();
     });
-    connect(m_checker, &ProblemChecker::checked, this, [this](const QList<PageProblem> &problems) {
-        if (problems == m_checked)
+    connect(m_checker, &ProblemChecker::checked, this, [this](const QList<PageProblem> &problems, bool completed) {
+        // A check that was ended (it took too long, or its helper was killed) found nothing: that
+        // is said, rather than an empty list that looks like a page without problems.
+        if (problems == m_checked && completed != m_checkStopped)
             return;
         m_checked = problems;
+        m_checkStopped = !completed;
         update();
     });
 }
@@ -46,6 +52,7 @@ void ProblemList::clear()
     if (m_checked.isEmpty() && m_scripts.isEmpty())
         return;
     m_checked.clear();
+    m_checkStopped = false;
     m_scripts.clear();
     m_scriptKeys.clear();
     m_moreScripts = 0;
@@ -94,6 +101,11 @@ QList<PageProblem> ProblemList::problems() const
 {
     QList<PageProblem> all = m_checked + m_scripts;
     SortProblems(all);
+    if (m_checkStopped) {
+        PageProblem stopped;
+        stopped.message = StoppedCheck;
+        all.prepend(stopped);
+    }
     if (m_moreScripts > 0) {
         PageProblem more;
         more.severity = ProblemSeverity::Error;

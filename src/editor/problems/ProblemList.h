@@ -37,6 +37,8 @@ public:
     void clearScriptErrors();
     void addScriptError(const PageProblem &problem);
     static constexpr int MaxScriptErrors = 2000;
+    // The line that stands first while the last check was stopped before it finished.
+    static const QString StoppedCheck;
 
     // Every problem, in line order; after them, when the page threw more script errors than are
     // kept, a line that says how many more there were.
@@ -62,9 +64,10 @@ private:
     ProblemMarks *m_marks = nullptr;
     EditorStatusBar *m_statusBar = nullptr;
     QList<PageProblem> m_checked, m_scripts;
-    QSet<QString> m_scriptKeys; // the script errors taken, to tell one seen before at once
-    int m_moreScripts = 0;      // script errors beyond MaxScriptErrors
-    QTimer *m_pause = nullptr;  // since the list was last shown
-    bool m_pending = false;     // shown when the pause ends
-    bool m_checking = false;    // checks run (script errors are taken only then)
+    QSet<QString> m_scriptKeys;  // the script errors taken, to tell one seen before at once
+    int m_moreScripts = 0;       // script errors beyond MaxScriptErrors
+    bool m_checkStopped = false; // the last check was ended before it finished
+    QTimer *m_pause = nullptr;   // since the list was last shown
+    bool m_pending = false;      // shown when the pause ends
+    bool m_checking = false;     // checks run (script errors are taken only then)
 };
