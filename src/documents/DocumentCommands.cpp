@@ -118,6 +118,17 @@ void OpenDocument(Program &program, const QString &path)
     // Only a regular file is read: a pipe would wait for a writer for ever and a device such as
     // /dev/zero never ends.
     QFile file(path);
+    // A name that is not UTF-8 (from an old archive, say) reaches the program with stand-ins for the
+    // bytes it cannot read: no such file is there, and the message must not name one as if it were.
+    if (path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path)) {
+        program.prompter.message(
+            QStringLiteral("The name of this file is not valid UTF-8 (the characters shown as \uFFFD in [") + path +
+                QStringLiteral("]), so Tagsmith cannot use it.\r\nRename the file to a UTF-8 name to open it."),
+            Buttons::OK, Icon::Exclamation);
+        RecentFileList(program.settings).remove(path);
+        RefreshRecentFileMenus(program);
+        return;
+    }
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         program.prompter.message(QStringLiteral("Can't open file: ") + path, Buttons::OK, Icon::None);
         RecentFileList(program.settings).remove(path);

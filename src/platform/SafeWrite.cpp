@@ -39,6 +39,7 @@ QString reasonOf(const QFileDevice &file, int error)
 // Why a file is written over in place rather than replaced; said when that write fails.
 const char *const FolderTakesNoFile = "its folder takes no new files";
 const char *const HasOtherLinks = "it has other hard links";
+const char *const NameTooLong = "its name is as long as a name can be, which leaves none for the new file's";
 const char *const OwnerCannotBeGiven = "a new file cannot be given its owner, group and mode";
 const char *const AttributesCannotBeGiven = "a new file cannot be given its access control lists or extended "
                                             "attributes";
@@ -127,7 +128,8 @@ QString writeInPlace(const QString &path, const QByteArray &bytes, const char *w
         old.append(chunk, n);
     }
     Folders::createTempFolder();
-    QTemporaryFile copy(Folders::tempFolder() + QLatin1Char('/') + QFileInfo(path).fileName() +
+    // Named after the file, within the length a name may have whatever the file's own.
+    QTemporaryFile copy(Folders::tempFolder() + QLatin1Char('/') + QFileInfo(path).fileName().left(40) +
                         QStringLiteral(".XXXXXX.old"));
     if (!copy.open() || copy.write(old) != old.size() || !copy.flush() || ::fsync(copy.handle()) != 0)
         return fail(QStringLiteral("The old contents could not be kept while the file is written: ") +
@@ -217,10 +219,15 @@ QString WriteWholeFile(const QString &path, const QByteArray &bytes)
     }
     errno = 0;
     if (!file.commit()) {
-        // Every byte reached the new file, but it cannot take the old one's place.
+        const int error = errno;
+        // Every byte reached the new file, but it cannot take the old one's place: the folder takes
+        // no new file, or the file's name leaves no room for the longer one the new file has on
+        // its way.
+        if (replacing && error == ENAMETOOLONG)
+            return writeInPlace(target, bytes, NameTooLong);
         if (file.error() == QFileDevice::RenameError && replacing)
             return writeInPlace(target, bytes, FolderTakesNoFile);
-        return reasonOf(file, errno);
+        return reasonOf(file, error);
     }
     return QString();
 }

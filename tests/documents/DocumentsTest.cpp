@@ -13,6 +13,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -181,6 +184,29 @@ TEST_F(Documents, AFileReachedThroughALinkOrAnotherSpellingHasItsOneWindow)
     ASSERT_EQ(prompts.messages().size(), 2);
     EXPECT_EQ(prompts.messages()[1].text, OpenWarning);
     EXPECT_EQ(readFile(page), QByteArray("page"));
+}
+
+// A file whose name is not UTF-8 cannot be used: a plain message says so and why, naming no path
+// that is not its.
+TEST_F(Documents, AFileWhoseNameIsNotUtf8IsRefusedWithItsReason)
+{
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xE9.html";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QString shown = QFile::decodeName(raw);
+    ASSERT_TRUE(shown.contains(QChar::ReplacementCharacter));
+    OpenDocument(*program, shown);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].text,
+              QStringLiteral("The name of this file is not valid UTF-8 (the characters shown as \uFFFD in [") + shown +
+                  QStringLiteral("]), so Tagsmith cannot use it.\r\nRename the file to a UTF-8 name to open it."));
+    EXPECT_EQ(prompts.messages()[0].icon, Icon::Exclamation);
+    EXPECT_TRUE(editors().isEmpty());
+    // Renamed to UTF-8, it opens.
+    const QString renamed = dir.filePath(QStringLiteral("caf\u00e9.html"));
+    ASSERT_EQ(::rename(raw.constData(), QFile::encodeName(renamed).constData()), 0);
+    EXPECT_EQ(open(renamed)->caption(), renamed);
 }
 
 TEST_F(Documents, RecentFilesMoveToTheHeadAndKeepFive)

@@ -340,3 +340,25 @@ TEST_F(ReplacedFile, PageOfAnotherUserIsWrittenOverInPlace)
     EXPECT_EQ(entries(Folders::tempFolder()), QStringList());
     EXPECT_EQ(entries(UnfinishedWrites::folder()), QStringList());
 }
+
+// A name as long as a name can be (249 to 255 bytes) leaves no room for the longer one a new file
+// has on its way: such a file is still made, written over, and nothing else is left beside it.
+TEST(LongNames, AFileWhoseNameIsAsLongAsANameCanBeIsWrittenOver)
+{
+    QTemporaryDir dir;
+    for (const int bytes : {248, 249, 252, 255}) {
+        SCOPED_TRACE(bytes);
+        // "é" takes two bytes: the name's length in bytes is what the file system counts.
+        const QString name =
+            QString(4, QChar(0xE9)) + QString(bytes - 8 - 5, QLatin1Char('a')) + QStringLiteral(".html");
+        ASSERT_EQ(QFile::encodeName(name).size(), bytes);
+        const QString path = dir.filePath(name);
+        EXPECT_EQ(WriteWholeFile(path, "made"), QString());
+        EXPECT_EQ(WriteWholeFile(path, "written over"), QString());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("written over"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QFile::remove(path);
+    }
+}
