@@ -124,7 +124,7 @@ int main(int argc, char **argv)
     // Where a check's time goes: each part once more, here.
     const QByteArray text = box->bytes();
     const double markup = MedianMs(3, [&] { CheckMarkup(text); });
-    const double files = MedianMs(3, [&] { FindMissingFiles(text, home->path(), home->path()); });
+    const double files = MedianMs(3, [&] { FindMissingFiles(text, home->path(), {QFileInfo(home->path()).path()}); });
     Report("  of which the markup check (Tidy)", markup, 2000, 1.0);
     Report("  of which the missing files", files, 2000, 1.0);
     CloseEditor(w);

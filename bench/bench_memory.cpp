@@ -8,6 +8,7 @@
 
 #include "documents/DocumentCommands.h"
 #include "editor/frmNotePad.h"
+#include "editor/preview/PreviewServer.h"
 
 #include <QApplication>
 #include <QDir>

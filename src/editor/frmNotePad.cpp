@@ -403,8 +403,7 @@ void frmNotePad::onTextChanged()
                 m_realPathOf = caption();
                 m_realPath = QFileInfo(caption()).canonicalFilePath();
             }
-            if (w->m_uses->uses(m_realPath))
-                w->usedFileChanged();
+            w->m_uses->fileTyped(m_realPath);
         }
     }
     // Enabling a counting timer changes nothing, so the settings file is read only when the count

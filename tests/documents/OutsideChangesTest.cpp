@@ -126,8 +126,9 @@ void RewriteKeepingTheLook(const QString &path, const QByteArray &bytes, bool in
     f.close();
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0), 0);
-    if (!inPlace)
+    if (!inPlace) {
         ASSERT_EQ(::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+    }
 }
 } // namespace
 

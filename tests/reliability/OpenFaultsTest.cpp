@@ -50,7 +50,12 @@ TEST_F(OpenFaults, BinaryFileWithNulBytesOpensWholeAndSavesBack)
     EXPECT_EQ(w->format().encoding.encode(w->Text1->allText()), text);
     EXPECT_EQ(w->Text1->textLength(), text.size());
     EXPECT_FALSE(modified(w));
-    w->Text1->replaceSelection(QString());
+    // Saved without an edit: every byte back as it was.
+    SaveDocument(*program);
+    EXPECT_EQ(Faults::ReadAll(path), bytes);
+    // After an edit that leaves the text as it was, by the line-break rule.
+    w->Text1->replaceSelection(QStringLiteral("x"));
+    w->Text1->undo();
     SaveDocument(*program);
     EXPECT_EQ(Faults::ReadAll(path), text + "\r\n");
 }

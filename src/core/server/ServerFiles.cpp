@@ -5,6 +5,7 @@
 
 #include "core/files/FileKinds.h"
 #include "core/server/JspPage.h"
+#include "core/server/SiteRoot.h"
 #include "core/server/SsiPage.h"
 
 #include <QDir>
@@ -16,24 +17,6 @@
 
 namespace
 {
-// Whether path lies in folder or below it (both clean and absolute).
-bool Inside(const QString &path, const QString &folder)
-{
-    if (folder == QLatin1String("/"))
-        return path.startsWith(QLatin1Char('/'));
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
-}
-
-// Whether a name below folder begins with ".".
-bool HiddenBelow(const QString &path, const QString &folder)
-{
-    const QString rest = path.mid(folder.size());
-    for (const QString &part : rest.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        if (part.startsWith(QLatin1Char('.')))
-            return true;
-    return false;
-}
-
 QString Canonical(const QString &path)
 {
     const QString real = QFileInfo(path).canonicalFilePath();
@@ -91,7 +74,7 @@ std::optional<QString> ServerFiles::fromUrlPath(const QString &folder, const QBy
         return std::nullopt;
     QString url = QString::fromUtf8(decoded);
     if (!url.startsWith(QLatin1Char('/'))) {
-        if (!Inside(folder, siteRoot))
+        if (!PathInside(folder, siteRoot))
             return std::nullopt;
         url = folder.mid(siteRoot.size()) + QLatin1Char('/') + url;
     }
@@ -117,13 +100,13 @@ std::optional<ServerFileInfo> ServerFiles::look(const QString &path, const QStri
     // A page without a site root includes nothing.
     if (siteRoot.isEmpty())
         return std::nullopt;
-    if (!Inside(clean, QDir::cleanPath(boundary)) || !Inside(clean, siteRoot) || HiddenBelow(clean, siteRoot))
+    if (!PathInside(clean, QDir::cleanPath(boundary)) || !PathInside(clean, siteRoot) || HiddenBelow(clean, siteRoot))
         return std::nullopt;
     const QString real = QFileInfo(clean).canonicalFilePath();
     auto boundaryReal = realFolders.constFind(boundary);
     if (boundaryReal == realFolders.constEnd())
         boundaryReal = realFolders.insert(boundary, Canonical(boundary));
-    if (real.isEmpty() || !Inside(real, *boundaryReal) || !Inside(real, canonicalRoot) ||
+    if (real.isEmpty() || !PathInside(real, *boundaryReal) || !PathInside(real, canonicalRoot) ||
         HiddenBelow(real, canonicalRoot))
         return std::nullopt;
     // The real path has no links left, so this is the file itself; nothing is opened yet.

@@ -7,24 +7,6 @@
 
 namespace
 {
-// Whether path is folder or lies below it (both clean and absolute).
-bool Inside(const QString &path, const QString &folder)
-{
-    if (folder == QLatin1String("/"))
-        return path.startsWith(QLatin1Char('/'));
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
-}
-
-// Whether a name below folder begins with ".".
-bool HiddenBelow(const QString &path, const QString &folder)
-{
-    const QString rest = folder == QLatin1String("/") ? path : path.mid(folder.size());
-    for (const QString &part : rest.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        if (part.startsWith(QLatin1Char('.')))
-            return true;
-    return false;
-}
-
 bool HoldsMarker(const QString &folder)
 {
     const QDir dir(folder);
@@ -42,9 +24,25 @@ bool Within(const QString &path, const QString &top, bool besideOnly)
 {
     if (besideOnly)
         return QFileInfo(path).path() == top && !QFileInfo(path).fileName().startsWith(QLatin1Char('.'));
-    return Inside(path, top) && path != top && !HiddenBelow(path, top);
+    return PathInside(path, top) && path != top && !HiddenBelow(path, top);
 }
 } // namespace
+
+bool PathInside(const QString &path, const QString &folder)
+{
+    if (folder == QLatin1String("/"))
+        return path.startsWith(QLatin1Char('/'));
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+bool HiddenBelow(const QString &path, const QString &folder)
+{
+    const QString rest = folder == QLatin1String("/") ? path : path.mid(folder.size());
+    for (const QString &part : rest.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (part.startsWith(QLatin1Char('.')))
+            return true;
+    return false;
+}
 
 QStringList BoundaryFolders()
 {
@@ -69,7 +67,7 @@ bool IsBoundaryOrAbove(const QString &folder, const QStringList &boundaries)
     if (clean == QLatin1String("/"))
         return true;
     for (const QString &boundary : boundaries)
-        if (Inside(boundary, clean))
+        if (PathInside(boundary, clean))
             return true;
     return false;
 }

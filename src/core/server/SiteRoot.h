@@ -15,6 +15,11 @@
 
 #include <optional>
 
+// Whether path is folder or lies below it, and whether a name below folder begins with "." (both
+// paths clean and absolute).
+bool PathInside(const QString &path, const QString &folder);
+bool HiddenBelow(const QString &path, const QString &folder);
+
 // This user's boundary folders, cleaned, with their real paths where those differ.
 QStringList BoundaryFolders();
 

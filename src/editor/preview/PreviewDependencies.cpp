@@ -37,6 +37,12 @@ bool PreviewDependencies::usesAny() const
     return !m_loaded.isEmpty() || !PreviewFilesUsed(m_previewFile).isEmpty();
 }
 
+void PreviewDependencies::fileTyped(const QString &canonicalPath)
+{
+    if (uses(canonicalPath))
+        Q_EMIT changed();
+}
+
 void PreviewDependencies::takeUsedFiles()
 {
     const QStringList used = PreviewFilesUsed(m_previewFile) + m_loaded;

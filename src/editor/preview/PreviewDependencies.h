@@ -23,9 +23,11 @@ public:
     bool uses(const QString &canonicalPath) const;
     // Whether it uses any file at all.
     bool usesAny() const;
+    // The text of a file (canonical path) was typed in another window: changed, when the page uses it.
+    void fileTyped(const QString &canonicalPath);
 
 Q_SIGNALS:
-    // A file the page uses changed on disk.
+    // A file the page uses changed: on disk, or typed in another window.
     void changed();
 
 private:
