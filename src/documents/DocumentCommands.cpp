@@ -148,7 +148,7 @@ void OpenDocument(Program &program, const QString &path)
     w->setFormat(document.format);
     w->Text1->setAllBytes(document.text);
     w->Text1->emptyUndoBuffer();
-    w->keepFileBytes(contents);
+    w->keepFileBytes(contents, document);
     program.documents.setModified(slot, false);
     if (program.disk)
         program.disk->matched(w, contents);

@@ -113,7 +113,7 @@ void DiskWatch::reload(frmNotePad *window, const QByteArray &bytes)
     const DocumentText document = ReadDocumentText(bytes);
     window->setFormat(document.format);
     window->Text1->replaceAllBytes(document.text);
-    window->keepFileBytes(bytes);
+    window->keepFileBytes(bytes, document);
     m_program.documents.setModified(window->slot(), false);
     if (m_program.recovery)
         m_program.recovery->discard(window->slot());

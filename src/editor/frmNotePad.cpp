@@ -166,11 +166,11 @@ void frmNotePad::applyOptions(const SettingsStore &settings)
         problems->clear();
 }
 
-void frmNotePad::keepFileBytes(const QByteArray &bytes)
+void frmNotePad::keepFileBytes(const QByteArray &bytes, const DocumentText &read)
 {
     m_fileBytes.reset();
-    if (WriteDocumentText(Text1->bytes(), m_format) != bytes)
-        m_fileBytes = bytes;
+    if (!WritesBackAsRead(bytes, read))
+        m_fileBytes = bytes; // shared, not copied
 }
 
 void frmNotePad::setFormat(const TextFormat &format)

@@ -45,7 +45,7 @@ public:
     // The file's bytes as they were read into the text box (just now), kept while no edit follows
     // when writing the text back would change them (lone CRs, mixed line breaks, no last break):
     // a save without an edit writes the file back byte for byte.
-    void keepFileBytes(const QByteArray &bytes);
+    void keepFileBytes(const QByteArray &bytes, const DocumentText &read);
     std::optional<QByteArray> unchangedFileBytes() const { return m_fileBytes; }
 
     // A document has a file path exactly when its caption contains ".".

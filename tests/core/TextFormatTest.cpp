@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace
 {
 const Encoding Utf8 = Encoding::utf8();
@@ -286,5 +289,40 @@ TEST(TextFormat, PositionsInBytesAndInUtf16Units)
         if (p.bytes < text.size() || p.units == 6) {
             EXPECT_EQ(Utf16Length(text.constData(), p.bytes), p.units) << p.bytes;
         }
+    }
+}
+
+// Whether a file comes back as read is decided from its line breaks for UTF-8 files: the answer is
+// always that of writing it back and comparing.
+TEST(WritesBackAsRead, AgreesWithWritingTheFileBack)
+{
+    std::vector<QByteArray> files = {"",
+                                     "a",
+                                     "a\r\n",
+                                     "a\n",
+                                     "a\r",
+                                     "a\r\nb\n",
+                                     "a\nb\n",
+                                     "a\rb\r",
+                                     "\r\n",
+                                     "\n",
+                                     "\r\r\n",
+                                     "a\r\n\r\n",
+                                     "\xEF\xBB\xBF"
+                                     "a\r\n",
+                                     "caf\xE9\r\n",
+                                     "\n\r\n"};
+    std::mt19937 random(7);
+    const char pieces[] = {'a', '\r', '\n', '\xC3', '\xA9', '\xE9'};
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray file;
+        for (int n = int(random() % 8); n > 0; --n)
+            file += pieces[random() % sizeof pieces];
+        files.push_back(file);
+    }
+    for (const QByteArray &file : files) {
+        const DocumentText read = ReadDocumentText(file);
+        EXPECT_EQ(WritesBackAsRead(file, read), WriteDocumentText(read.text, read.format) == file)
+            << file.toHex().toStdString();
     }
 }

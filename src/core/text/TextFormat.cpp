@@ -288,6 +288,27 @@ QByteArray WriteDocumentText(const QByteArray &text, const TextFormat &format)
     return file;
 }
 
+bool WritesBackAsRead(const QByteArray &file, const DocumentText &read)
+{
+    if (!read.format.encoding.isUtf8())
+        return WriteDocumentText(read.text, read.format) == file;
+    QByteArrayView body(file);
+    if (read.format.byteOrderMark)
+        body = body.sliced(std::min<qsizetype>(3, body.size()));
+    if (read.format.breaks == LineBreakStyle::Lf)
+        return body.endsWith('\n') && !body.contains('\r');
+    // Every break a CR LF, the last line's too.
+    if (!body.endsWith("\r\n"))
+        return false;
+    for (qsizetype at = body.indexOf('\n'); at >= 0; at = body.indexOf('\n', at + 1))
+        if (at == 0 || body[at - 1] != '\r')
+            return false;
+    for (qsizetype at = body.indexOf('\r'); at >= 0; at = body.indexOf('\r', at + 1))
+        if (at + 1 >= body.size() || body[at + 1] != '\n')
+            return false;
+    return true;
+}
+
 QString TextForDocument(const QString &text, const Encoding &encoding)
 {
     return LineBreaks::Normalize(encoding.withReferences(text));

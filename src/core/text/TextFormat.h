@@ -67,6 +67,9 @@ struct DocumentText {
 DocumentText ReadDocumentText(const QByteArray &file);
 // The document's text (UTF-8, CR LF line breaks) as the bytes of its file.
 QByteArray WriteDocumentText(const QByteArray &text, const TextFormat &format);
+// Whether writing back what was read from the file gives the file's own bytes (false for lone CRs,
+// mixed line breaks, no last line break); for a UTF-8 file decided from its line breaks alone.
+bool WritesBackAsRead(const QByteArray &file, const DocumentText &read);
 
 // Strictly valid UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
 bool IsValidUtf8(const char *data, qsizetype size);
