@@ -30,8 +30,8 @@ bool Look(const QString &path, DiskState &state)
 
 bool SameLook(const DiskState &a, const DiskState &b)
 {
-    return a.size == b.size && a.modified == b.modified && a.device == b.device && a.inode == b.inode &&
-           a.modifiedNs == b.modifiedNs && a.changedNs == b.changedNs;
+    return a.size == b.size && a.device == b.device && a.inode == b.inode && a.modifiedNs == b.modifiedNs &&
+           a.changedNs == b.changedNs;
 }
 } // namespace
 
@@ -41,7 +41,6 @@ DiskState DiskState::ofBytes(const QString &path, const QByteArray &bytes)
     DiskState state;
     state.present = info.isFile();
     state.size = info.size();
-    state.modified = info.lastModified();
     state.digest = digestOf(bytes);
     // Looked at after the bytes were written: a file of another size is not theirs (another program
     // wrote it meanwhile), and its next reading must read it.
@@ -60,7 +59,6 @@ DiskState DiskState::read(const QString &path, const DiskState &known, QByteArra
     if (!info.isFile())
         return state;
     state.size = info.size();
-    state.modified = info.lastModified();
     const bool looked = Look(path, state);
     if (known.present && looked && known.inode != 0 && SameLook(state, known) && !bytes) {
         state.present = true;

@@ -6,13 +6,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 
 struct DiskState {
     bool present = false; // a regular file that could be read
     qint64 size = -1;
-    QDateTime modified;
     quint64 device = 0, inode = 0;
     qint64 modifiedNs = -1, changedNs = -1; // since the epoch
     QByteArray digest;                      // of the contents

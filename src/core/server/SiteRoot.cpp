@@ -86,11 +86,15 @@ std::optional<QString> PageRoot(const QString &pageFolder, const QStringList &bo
 
 bool PageMayLoad(const QString &path, const QString &pageFolder, const QStringList &boundaries)
 {
+    return PageMayLoad(path, pageFolder, PageRoot(pageFolder, boundaries));
+}
+
+bool PageMayLoad(const QString &path, const QString &pageFolder, const std::optional<QString> &root)
+{
     const QString clean = QDir::cleanPath(path);
     const QString folder = QDir::cleanPath(pageFolder);
     if (!QDir::isAbsolutePath(clean) || folder.isEmpty())
         return false;
-    const std::optional<QString> root = PageRoot(folder, boundaries);
     const QString top = root ? *root : folder;
     const bool besideOnly = !root;
     const QString real = QFileInfo(clean).canonicalFilePath();

@@ -33,3 +33,5 @@ std::optional<QString> PageRoot(const QString &pageFolder, const QStringList &bo
 // its folder or below it (only beside it when the folder is a boundary folder or above one); never
 // a hidden file or folder, and never a file whose real path (through links) is elsewhere.
 bool PageMayLoad(const QString &path, const QString &pageFolder, const QStringList &boundaries);
+// The same for a page whose root (PageRoot) is known already.
+bool PageMayLoad(const QString &path, const QString &pageFolder, const std::optional<QString> &root);

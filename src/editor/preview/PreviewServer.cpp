@@ -8,6 +8,7 @@
 #include "platform/Folders.h"
 
 #include <QBuffer>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,10 +18,11 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QtCore/QFuture>
+#include <algorithm>
 
 const QByteArray PreviewServer::Scheme = QByteArrayLiteral("tagsmith-preview");
 
-PreviewServer::PreviewServer(QObject *parent) : QWebEngineUrlSchemeHandler(parent) {}
+PreviewServer::PreviewServer(QObject *parent) : QWebEngineUrlSchemeHandler(parent), m_boundaries(BoundaryFolders()) {}
 
 PreviewServer &PreviewServer::of(QWebEngineProfile *profile)
 {
@@ -89,30 +91,30 @@ void PreviewServer::setServerPageOptions(bool processOn, bool everyPage)
     m_everyPage = everyPage;
 }
 
+QString PreviewServer::fileFor(const QString &asked, const QString &folder, const std::optional<QString> &root,
+                               bool existing, bool fromRoot) const
+{
+    const QString path =
+        fromRoot ? (root && asked.startsWith(QLatin1Char('/')) ? QDir::cleanPath(*root + asked) : QString()) : asked;
+    if (path.isEmpty() || (existing && !QFileInfo(path).isFile()) || !PageMayLoad(path, folder, root))
+        return QString();
+    return path;
+}
+
 QString PreviewServer::allowedFile(const QString &asked) const
 {
     // The pages known to be shown: the previews, latest first, then the pages opened from them or by
-    // View Page. A file is served when one of them may load it.
-    QStringList folders = m_recentFolders;
-    for (const QString &folder : m_pageFolders)
-        if (!folders.contains(folder))
-            folders << folder;
-    const QStringList boundaries = BoundaryFolders();
-    if (QFileInfo(asked).isFile())
-        for (const QString &folder : folders)
-            if (PageMayLoad(asked, folder, boundaries))
-                return asked;
-    // A path from the site's root ("/css/site.css"), as the server would serve it.
-    if (!asked.startsWith(QLatin1Char('/')))
-        return QString();
-    for (const QString &folder : folders) {
-        const std::optional<QString> root = PageRoot(folder, boundaries);
-        if (!root)
-            continue;
-        const QString candidate = QDir::cleanPath(*root + asked);
-        if (QFileInfo(candidate).isFile() && PageMayLoad(candidate, folder, boundaries))
-            return candidate;
-    }
+    // View Page. A file is served when one of them may load it: the path as it is first, then a
+    // path from the site's root ("/css/site.css"), as the server would serve it.
+    QList<std::pair<QString, std::optional<QString>>> pages;
+    for (const QStringList &list : {m_recentFolders, m_pageFolders})
+        for (const QString &folder : list)
+            if (std::none_of(pages.cbegin(), pages.cend(), [&](const auto &p) { return p.first == folder; }))
+                pages.append({folder, PageRoot(folder, m_boundaries)});
+    for (const bool fromRoot : {false, true})
+        for (const auto &[folder, root] : pages)
+            if (const QString path = fileFor(asked, folder, root, true, fromRoot); !path.isEmpty())
+                return path;
     return QString();
 }
 
@@ -122,12 +124,9 @@ bool PreviewServer::pageMayLoad(const QUrl &page, const QUrl &request) const
     if (m_previews.contains(asked))
         return true;
     const QString folder = QFileInfo(localPathOf(page)).path();
-    const QStringList boundaries = BoundaryFolders();
-    if (PageMayLoad(asked, folder, boundaries))
-        return true;
-    const std::optional<QString> root = PageRoot(folder, boundaries);
-    return root && asked.startsWith(QLatin1Char('/')) &&
-           PageMayLoad(QDir::cleanPath(*root + asked), folder, boundaries);
+    const std::optional<QString> root = PageRoot(folder, m_boundaries);
+    return !fileFor(asked, folder, root, false, false).isEmpty() ||
+           !fileFor(asked, folder, root, false, true).isEmpty();
 }
 
 void PreviewServer::allowPage(const QString &path)
@@ -184,7 +183,7 @@ void PreviewServer::servePreview(QWebEngineUrlRequestJob *job, const Preview &pr
 void PreviewServer::process(QWebEngineUrlRequestJob *job, const QByteArray &type, ServerPageInput input,
                             const QString &key)
 {
-    input.boundaries = BoundaryFolders();
+    input.boundaries = m_boundaries;
     QPointer<QWebEngineUrlRequestJob> target(job);
     const QByteArray text = input.text;
     const QString top = input.documentPath;

@@ -89,6 +89,11 @@ private:
     // root ("/css/site.css") resolved against a shown page's root; empty when no shown page may load
     // it (SiteRoot.h).
     QString allowedFile(const QString &asked) const;
+    // What a page in folder (with that root) is given for the path asked: the path itself, or with
+    // fromRoot the path from its site's root; empty when the page may not load it or, with existing,
+    // when no such file is there.
+    QString fileFor(const QString &asked, const QString &folder, const std::optional<QString> &root, bool existing,
+                    bool fromRoot) const;
     // Only the program's own preview files are served as previews: the header names the file itself.
     void servePreview(QWebEngineUrlRequestJob *job, const Preview &preview);
     // A server page is processed on a worker thread; the engine waits for its answer, the program
@@ -108,6 +113,7 @@ private:
     // style sheet or script typed in another window is served as it stands there.
     QHash<QString, QByteArray> m_openTexts;
     QStringList m_pageFolders;                    // the folders of the other pages shown
+    QStringList m_boundaries;                     // this user's boundary folders (SiteRoot.h), found once
     bool m_processOn = true, m_everyPage = false; // for pages served from disk
     QMimeDatabase m_types;
 };
