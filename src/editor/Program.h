@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/files/FileKinds.h"
+#include "core/server/SiteRoot.h"
 #include "core/state/DocumentTable.h"
 #include "core/text/SearchState.h"
 #include "editor/EditorHost.h"
@@ -29,7 +30,11 @@ struct Program {
     // The active editor window, or none (none either while there is no main window).
     frmNotePad *activeEditor() const { return host ? host->activeEditor() : nullptr; }
 
+    // The root that "/" paths of a page in pageFolder resolve against (SiteRoot.h), or none.
+    std::optional<QString> siteRootOf(const QString &pageFolder) const { return PageRoot(pageFolder, boundaries); }
+
     SettingsStore &settings;
+    QStringList boundaries = BoundaryFolders(); // this user's boundary folders, found once
     Prompter &prompter;
     DocumentTable documents;
     EditorHost *host = nullptr;         // the main window, while there is one
