@@ -2,13 +2,17 @@
 #include "app/ActionSet.h"
 
 #include "app/ProblemsPanel.h"
+#include "app/SitePanel.h"
 #include "app/frmAbout.h"
 #include "app/frmMDI.h"
 #include "core/state/RecentFileList.h"
+#include "core/state/SiteList.h"
 #include "documents/DocumentCommands.h"
 #include "documents/RecentFileItems.h"
+#include "documents/SiteCommands.h"
 #include "editor/EditCommands.h"
 #include "editor/Program.h"
+#include "editor/SiteLinks.h"
 #include "editor/frmNotePad.h"
 #include "editor/problems/ProblemList.h"
 #include "editor/text/TextBox.h"
@@ -75,6 +79,15 @@ ActionSet::ActionSet(Program &program, frmMDI &window) : QObject(&window), m_pro
             [&p] { SaveDocument(p); });
     command("mnuFileSaveAs", QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "saveas",
             QStringLiteral("Save As"), [&p] { SaveDocumentAs(p); });
+    command("mnuFileOpenSite", QStringLiteral("Open S&ite..."), none, nullptr, QString(),
+            [&p] { ShowOpenSiteDialog(p); });
+    command("mnuFileCloseSite", QStringLiteral("Close Si&te"), none, nullptr, QString(), [&p, &window] {
+        const QString site = window.sitePanel()->site().isEmpty() ? CurrentSite(p) : window.sitePanel()->site();
+        if (!site.isEmpty())
+            CloseSite(p, site);
+    });
+    command("mnuEditGoToFile", QStringLiteral("Go to &File"), QKeySequence(Qt::Key_F12), nullptr, QString(),
+            [&p] { GoToFile(p); });
     command("mnuFileAbout", QStringLiteral("&About Tagsmith..."), none, nullptr, QString(),
             [&window] { frmAbout::showModal(&window); });
     command("mnuFileExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q), nullptr, QString(),
@@ -179,20 +192,53 @@ void ActionSet::buildMenus()
         for (int i = 0; i <= 5; ++i)
             file->addAction(m_recentFiles->item(i));
     };
+    // Open Site..., the recent sites and Close Site, a group of their own after the documents'
+    // commands.
+    auto siteItems = [this](QMenu *file) {
+        QAction *next = nullptr;
+        for (QAction *a : file->actions())
+            if (a->isSeparator() && !next)
+                next = a;
+        file->insertSeparator(next);
+        file->insertAction(next, action("mnuFileOpenSite"));
+        auto *recent = new QMenu(QStringLiteral("Recent Sit&es"), file);
+        recent->setObjectName(QStringLiteral("mnuFileRecentSites"));
+        file->insertMenu(next, recent);
+        file->insertAction(next, action("mnuFileCloseSite"));
+        connect(recent, &QMenu::aboutToShow, this, [this, recent] {
+            recent->clear();
+            const QStringList sites = SiteList(m_program.settings).recentSites();
+            int number = 1;
+            for (const QString &site : sites) {
+                QAction *a = recent->addAction(QStringLiteral("&%1 ").arg(number++) +
+                                               QString(site).replace(QLatin1Char('&'), QLatin1String("&&")));
+                connect(a, &QAction::triggered, this, [this, site] { OpenSite(m_program, site); });
+            }
+            if (sites.isEmpty())
+                recent->addAction(QStringLiteral("(none)"))->setEnabled(false);
+        });
+        connect(file, &QMenu::aboutToShow, this,
+                [this] { action("mnuFileCloseSite")->setEnabled(!m_program.openSites.isEmpty()); });
+    };
 
     // The main window's own menus.
-    recentItems(menu(m_mainMenus, "mnuFile", QStringLiteral("&File"),
-                     {"mnuFileNew", "mnuFileOpen", nullptr, "mnuFileAbout", nullptr, "mnuFileExit"}));
+    QMenu *mainFile = menu(m_mainMenus, "mnuFile", QStringLiteral("&File"),
+                           {"mnuFileNew", "mnuFileOpen", nullptr, "mnuFileAbout", nullptr, "mnuFileExit"});
+    siteItems(mainFile);
+    recentItems(mainFile);
     menu(m_mainMenus, "mnuTools", QStringLiteral("&Tools"), {"mnuToolsOptions"});
+    menu(m_mainMenus, "mnuWindow", QStringLiteral("&Window"), {})->addAction(m_window.sitePanel()->toggleViewAction());
 
     // The editor windows' menus.
-    recentItems(menu(m_editorMenus, "mnuFile", QStringLiteral("&File"),
-                     {"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileSave", "mnuFileSaveAs", nullptr,
-                      "mnuFileAbout", nullptr, "mnuFileExit"}));
-    QMenu *edit =
-        menu(m_editorMenus, "mnuEdit", QStringLiteral("&Edit"),
-             {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", nullptr, "mnuEditUndo", "mnuEditRedo", nullptr,
-              "mnuSearchFind", "mnuSearchFindNext", "mnuSearchReplace", "mnuEditGoTo", nullptr, "mnuEditSelectAll"});
+    QMenu *editorFile = menu(m_editorMenus, "mnuFile", QStringLiteral("&File"),
+                             {"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileSave", "mnuFileSaveAs", nullptr,
+                              "mnuFileAbout", nullptr, "mnuFileExit"});
+    siteItems(editorFile);
+    recentItems(editorFile);
+    QMenu *edit = menu(m_editorMenus, "mnuEdit", QStringLiteral("&Edit"),
+                       {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", nullptr, "mnuEditUndo", "mnuEditRedo", nullptr,
+                        "mnuSearchFind", "mnuSearchFindNext", "mnuSearchReplace", "mnuEditGoTo", "mnuEditGoToFile",
+                        nullptr, "mnuEditSelectAll"});
     // Undo and Redo are enabled exactly when there is something to undo or redo, checked as the
     // menu opens (ActionSet::refresh); their keys always reach them.
     connect(edit, &QMenu::aboutToShow, this, [this] { refresh(true); });
@@ -206,6 +252,8 @@ void ActionSet::buildMenus()
           "mnuToolsOptions"});
     QMenu *windows = menu(m_editorMenus, "mnuWindow", QStringLiteral("&Window"),
                           {"mnuWindowCascade", "mnuWindowTile", "mnuWindowArrange"});
+    windows->addSeparator();
+    windows->addAction(m_window.sitePanel()->toggleViewAction());
     connect(windows, &QMenu::aboutToShow, this, [this, windows] { fillWindowList(windows); });
 }
 

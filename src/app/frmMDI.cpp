@@ -3,12 +3,14 @@
 
 #include "app/ActionSet.h"
 #include "app/ProblemsPanel.h"
+#include "app/SitePanel.h"
 #include "core/state/AttentionFlash.h"
 #include "core/state/Placement.h"
 #include "core/state/SettingsStore.h"
 #include "core/state/WindowArrangement.h"
 #include "desktop/WindowAttention.h"
 #include "documents/DocumentCommands.h"
+#include "documents/SiteCommands.h"
 #include "editor/DiskWatch.h"
 #include "editor/EditorStatusBar.h"
 #include "editor/Program.h"
@@ -55,6 +57,9 @@ frmMDI::frmMDI(Program &program) : m_program(program)
     setCentralWidget(m_area);
     m_problems = new ProblemsPanel(program, this);
     addDockWidget(Qt::BottomDockWidgetArea, m_problems);
+    LoadOpenSites(program);
+    m_site = new SitePanel(program, this);
+    addDockWidget(Qt::LeftDockWidgetArea, m_site);
     connect(m_area, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
 
     m_recovery = new RecoveryKeeper(program, this);
@@ -77,7 +82,13 @@ frmMDI::frmMDI(Program &program) : m_program(program)
     connect(&program.documents, &DocumentTable::modifiedChanged, this, [this](int slot, bool modified) {
         if (frmNotePad *w = editor(slot))
             w->setWindowModified(modified);
+        m_site->documentsChanged();
     });
+    // The Site panel marks the open documents; a window's name is set after its slot opens.
+    connect(&program.documents, &DocumentTable::slotOpened, this,
+            [this] { QTimer::singleShot(0, m_site, &SitePanel::documentsChanged); });
+    connect(&program.documents, &DocumentTable::slotClosed, this,
+            [this] { QTimer::singleShot(0, m_site, &SitePanel::documentsChanged); });
     prepareForBrowserPanes();
 
     tmrOpen = new TaggedTimer(this);
@@ -92,6 +103,11 @@ frmMDI::frmMDI(Program &program) : m_program(program)
 
     // Load: each step goes on when the one before failed.
     restorePlacement();
+    // The Site panel's place and width as the user left them; shown while a site is open.
+    restoreState(QByteArray::fromBase64(program.settings.LoadSetting(Key::Settings, Key::SitePanel).toLatin1()));
+    m_problems->hide();
+    m_site->hide();
+    m_site->sitesChanged();
     const QString folder = program.settings.defaultDirectory();
     QDir::setCurrent(folder);
     program.CMDialog1.initDir = folder;
@@ -162,6 +178,17 @@ RecentFileItems *frmMDI::recentFiles() const
 void frmMDI::refreshActions()
 {
     m_actions->refresh();
+}
+
+void frmMDI::sitesChanged()
+{
+    m_site->sitesChanged();
+    m_site->documentsChanged();
+}
+
+bool frmMDI::openSite(const QString &folder)
+{
+    return OpenSite(m_program, folder);
 }
 
 void frmMDI::showModifiedMark()
@@ -359,6 +386,7 @@ void frmMDI::savePlacement()
     SettingsStore &s = m_program.settings;
     const bool notNormal = isMaximized() || isMinimized();
     s.StoreSetting(Key::Settings, Key::WindowState, BoolText(notNormal));
+    s.StoreSetting(Key::Settings, Key::SitePanel, QString::fromLatin1(saveState().toBase64()));
     if (notNormal)
         return;
     s.StoreSetting(Key::Settings, Key::WindowHeight, QString::number(height() * TwipsPerPixel));

@@ -24,6 +24,7 @@ class RecoveryKeeper;
 class DiskWatch;
 class QToolBar;
 class ProblemsPanel;
+class SitePanel;
 class RecentFileItems;
 class TaggedTimer;
 class frmNotePad;
@@ -47,6 +48,8 @@ public:
     void activateEditor(frmNotePad *window) override;
     frmNotePad *openFile(const QString &path) override;
     void refreshActions() override;
+    void sitesChanged() override;
+    bool openSite(const QString &folder) override;
     QWidget *dialogParent() override { return this; }
     void exitProgram() override { close(); }
     bool closeRequest(frmNotePad *window) override;
@@ -58,6 +61,8 @@ public:
     QMdiArea *area() const { return m_area; }
     // The Problems panel below the editor windows.
     ProblemsPanel *problemsPanel() const { return m_problems; }
+    // The Site panel on the left.
+    SitePanel *sitePanel() const { return m_site; }
 
     // The Window menu's arrangements.
     void cascade();
@@ -97,6 +102,7 @@ private:
     QMdiArea *m_area = nullptr;
     QToolBar *m_toolbar = nullptr;
     ProblemsPanel *m_problems = nullptr;
+    SitePanel *m_site = nullptr;
     FileDropFilter *m_drops = nullptr;          // files dropped anywhere on the program are opened
     QHash<int, QPointer<frmNotePad>> m_editors; // the editor window of each slot
     bool m_opening = false;                     // an OpenDocument from tmrOpen is still running

@@ -95,6 +95,14 @@ std::optional<QString> QtPrompter::openFile(const FileDialogRequest &request)
     return path;
 }
 
+std::optional<QString> QtPrompter::chooseFolder(const FileDialogRequest &request)
+{
+    const QString path = QFileDialog::getExistingDirectory(dialogParent(), request.caption, request.folder);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 std::optional<QString> QtPrompter::saveFile(const FileDialogRequest &request)
 {
     // The program asks its own replace question, so the dialog must not ask one of its own.

@@ -13,4 +13,5 @@ public:
     QString inputBox(const QString &prompt, const QString &title) override;
     std::optional<QString> openFile(const FileDialogRequest &request) override;
     std::optional<QString> saveFile(const FileDialogRequest &request) override;
+    std::optional<QString> chooseFolder(const FileDialogRequest &request) override;
 };

@@ -202,7 +202,7 @@ bool SaveDocument(Program &program, frmNotePad *window)
     return written;
 }
 
-bool SaveDocumentAs(Program &program, frmNotePad *window)
+bool SaveDocumentAs(Program &program, frmNotePad *window, const QString &untitledFolder)
 {
     // The dialogs run an event loop: a file handed over meanwhile may open and become the active
     // window, or this window may close. The save stays with this window, or writes nothing.
@@ -211,7 +211,10 @@ bool SaveDocumentAs(Program &program, frmNotePad *window)
         return false;
     QString target;
     for (;;) {
-        const QString proposed = a->hasPath() ? a->caption() : QStringLiteral("untitled.html");
+        const QString proposed = a->hasPath() ? a->caption()
+                                 : untitledFolder.isEmpty()
+                                     ? QStringLiteral("untitled.html")
+                                     : QDir(untitledFolder).filePath(QStringLiteral("untitled.html"));
         target = ShowSaveDialog(program, proposed);
         if (target.isEmpty() || !stillOpen(program, a))
             return false;

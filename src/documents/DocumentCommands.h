@@ -30,9 +30,10 @@ void SaveDocument(Program &program);
 void SaveDocumentAs(Program &program);
 // The same on the window they were started for, from start to end, whatever window becomes the
 // active one while a dialog is up; a window closed meanwhile is not written and nothing else is
-// renamed. True when the document was written.
+// renamed. True when the document was written. An untitled document's Save As proposes
+// "untitled.html" in untitledFolder (none given: the dialog's own folder).
 bool SaveDocument(Program &program, frmNotePad *window);
-bool SaveDocumentAs(Program &program, frmNotePad *window);
+bool SaveDocumentAs(Program &program, frmNotePad *window, const QString &untitledFolder = {});
 // The chosen full path, or the empty text when the dialog was cancelled.
 QString ShowSaveDialog(Program &program, const QString &proposedName);
 // Writes the window's document to path; true when every byte reached the file.

@@ -33,6 +33,10 @@ public:
     virtual frmNotePad *openFile(const QString &path) = 0;
     // Brings the actions (enabling, recent files) up to date with the documents and the settings.
     virtual void refreshActions() = 0;
+    // The open sites changed (the Site panel follows).
+    virtual void sitesChanged() {}
+    // Opens a folder as a site (File > Open Site), or says why it cannot be one (false).
+    virtual bool openSite(const QString &folder) = 0;
     // The window dialogs stand over.
     virtual QWidget *dialogParent() = 0;
     // Closes the main window, asking every editor window first (File Exit).

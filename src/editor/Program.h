@@ -31,10 +31,15 @@ struct Program {
     frmNotePad *activeEditor() const { return host ? host->activeEditor() : nullptr; }
 
     // The root that "/" paths of a page in pageFolder resolve against (SiteRoot.h), or none.
-    std::optional<QString> siteRootOf(const QString &pageFolder) const { return PageRoot(pageFolder, boundaries); }
+    std::optional<QString> siteRootOf(const QString &pageFolder) const
+    {
+        return PageRoot(pageFolder, boundaries, openSites);
+    }
 
     SettingsStore &settings;
     QStringList boundaries = BoundaryFolders(); // this user's boundary folders, found once
+    QStringList openSites;                      // the sites the user opened (SiteList), clean
+    QStringList declinedSites;                  // the sites offered and not wanted, while the program runs
     Prompter &prompter;
     DocumentTable documents;
     EditorHost *host = nullptr;         // the main window, while there is one

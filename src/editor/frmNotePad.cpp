@@ -12,12 +12,14 @@
 #include "editor/EditorHost.h"
 #include "editor/EditorStatusBar.h"
 #include "editor/RecoveryKeeper.h"
+#include "editor/SiteLinks.h"
 #include "editor/TaggedTimer.h"
 #include "editor/preview/PageChannel.h"
 #include "editor/preview/PreviewDependencies.h"
 #include "editor/preview/PreviewFollower.h"
 #include "editor/preview/PreviewPane.h"
 #include "editor/preview/PreviewServer.h"
+#include "editor/preview/SiteNotice.h"
 #include "editor/preview/frmBrowser.h"
 #include "editor/problems/ProblemChecker.h"
 #include "editor/problems/ProblemList.h"
@@ -53,6 +55,7 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
 
     m_preview = new PreviewPane(m_client);
     browser = m_preview->view();
+    m_notice = new SiteNotice(program, browser);
     connect(m_preview, &PreviewPane::shown, this, &frmNotePad::previewUpdated);
     m_uses = new PreviewDependencies(m_preview, this);
     connect(m_uses, &PreviewDependencies::changed, this, &frmNotePad::usedFileChanged);
@@ -61,6 +64,7 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     Text1->raise(); // the text box lies above the browser
     StatusBar = new EditorStatusBar(m_client);
     problems = new ProblemList(Text1, StatusBar, this);
+    new SiteLinks(program, this);
     problems->checker()->setCommand(program.checkerProgram);
     applyOptions(program.settings);
     connect(m_preview, &PreviewPane::scriptError, this, &frmNotePad::takeScriptError);
@@ -272,6 +276,7 @@ void frmNotePad::checkPage()
     source.documentPath = shown.documentPath;
     source.kind = shown.kind;
     source.everyPage = shown.everyPage;
+    source.sites = m_program.openSites;
     source.openTexts = std::move(shown.openTexts);
     problems->check(Text1->bytes(), source);
 }
@@ -292,8 +297,10 @@ void frmNotePad::UpdatePreview()
     // A preview file that cannot be written is not reported; the browser shows what is there.
     const QString previewFile = WritePreviewFile(caption(), Tag(), Text1->bytes(), m_format.encoding);
     const QString header = PreviewHeader(previewFile);
-    if (navigate)
+    if (navigate) {
         tmrUpdate->Tag = QStringLiteral("0");
+        m_notice->check(hasPath() ? Text1->bytes() : QByteArray(), hasPath() ? previewFolder() : QString());
+    }
     if (previewFile != m_previewFile)
         Recovery::NotePreviewFile(previewFile);
     m_previewFile = previewFile;

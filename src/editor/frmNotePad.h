@@ -53,6 +53,8 @@ public:
 
     TextBox *Text1 = nullptr;
     QWebEngineView *browser = nullptr; // the preview pane
+    // The bar over the preview that offers a folder as the page's site.
+    class SiteNotice *siteNotice() const { return m_notice; }
     EditorStatusBar *StatusBar = nullptr;
     ProblemList *problems = nullptr;  // the page's problems, checked as the preview updates
     TaggedTimer *tmrUpdate = nullptr; // preview updates (and checks)
@@ -125,6 +127,7 @@ private:
     TextFormat m_format; // a new document: UTF-8, CR LF
     QWidget *m_client = nullptr;
     PreviewPane *m_preview = nullptr;
+    class SiteNotice *m_notice = nullptr; // offers the site a page's paths point to
     QList<QMenu *> m_menus;
     bool m_closeApproved = false;
     bool m_followCaret = false;                  // the line panel follows the caret (after the first key or click)

@@ -31,4 +31,6 @@ public:
     // File dialogs: the chosen full path, or nothing when cancelled.
     virtual std::optional<QString> openFile(const FileDialogRequest &request) = 0;
     virtual std::optional<QString> saveFile(const FileDialogRequest &request) = 0;
+    // A folder dialog (the request's filter and file name unused): the chosen folder, or nothing.
+    virtual std::optional<QString> chooseFolder(const FileDialogRequest &request) = 0;
 };

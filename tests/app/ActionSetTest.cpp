@@ -44,13 +44,13 @@ protected:
 
 TEST_F(Actions, MainMenusAtStartEditorMenusWhileADocumentIsOpen)
 {
-    EXPECT_EQ(menuBarCaptions(), QStringList({"&File", "&Tools"}));
+    EXPECT_EQ(menuBarCaptions(), QStringList({"&File", "&Tools", "&Window"}));
     NewDocument(*program);
     processEvents();
     EXPECT_EQ(menuBarCaptions(), QStringList({"&File", "&Edit", "&HTML", "&JSP", "&Tools", "&Window"}));
     active()->close();
     processEvents();
-    EXPECT_EQ(menuBarCaptions(), QStringList({"&File", "&Tools"}));
+    EXPECT_EQ(menuBarCaptions(), QStringList({"&File", "&Tools", "&Window"}));
 }
 
 TEST_F(Actions, EachCommandIsOneActionWhereverItIsPlaced)

@@ -62,18 +62,21 @@ protected:
 TEST_F(MainWindow, MenuCaptionsAndShortcuts)
 {
     EXPECT_EQ(menuBar(), QStringList({
-                             "&File: &New...|Ctrl+N, &Open...|Ctrl+O, -, &About Tagsmith...|, -, E&xit|Ctrl+Q",
+                             "&File: &New...|Ctrl+N, &Open...|Ctrl+O, -, Open S&ite...|, Recent Sit&es>, "
+                             "Close Si&te|, -, &About Tagsmith...|, -, E&xit|Ctrl+Q",
                              "&Tools: &Options...|",
+                             "&Window: Site &Panel|",
                          }));
     open("a.html");
     const QStringList editor = menuBar();
     ASSERT_EQ(editor.size(), 6);
     EXPECT_EQ(editor[0], QStringLiteral("&File: &New...|Ctrl+N, &Open...|Ctrl+O, &Close|Ctrl+F4, &Save|Ctrl+S, "
-                                        "Save &As...|Ctrl+Shift+S, -, &About Tagsmith...|, -, E&xit|Ctrl+Q, -, &1 ") +
+                                        "Save &As...|Ctrl+Shift+S, -, Open S&ite...|, Recent Sit&es>, Close Si&te|, -, "
+                                        "&About Tagsmith...|, -, E&xit|Ctrl+Q, -, &1 ") +
                              dir.filePath(QStringLiteral("a.html")) + QLatin1Char('|'));
     EXPECT_EQ(editor[1], QStringLiteral("&Edit: Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V, -, &Undo|Ctrl+Z, "
                                         "&Redo|Ctrl+Y, -, &Find...|Ctrl+F, Find &Next|F3, &Replace...|Ctrl+R, "
-                                        "&Go To Line...|, -, Select &All|Ctrl+A"));
+                                        "&Go To Line...|, Go to &File|F12, -, Select &All|Ctrl+A"));
     // Second keys: Close also on Ctrl+W, Redo also on Ctrl+Shift+Z.
     EXPECT_EQ(active()->action(QStringLiteral("mnuFileClose"))->shortcuts(),
               QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+F4")), QKeySequence(QStringLiteral("Ctrl+W"))}));
@@ -86,7 +89,7 @@ TEST_F(MainWindow, MenuCaptionsAndShortcuts)
     EXPECT_EQ(editor[4],
               QStringLiteral("&Tools: &View Page...|, &Problems|, &Next Problem|F8, P&revious Problem|Shift+F8, "
                              "-, &Options...|"));
-    EXPECT_EQ(editor[5], QStringLiteral("&Window: &Cascade|, &Tile|, &Arrange Icons|"));
+    EXPECT_EQ(editor[5], QStringLiteral("&Window: &Cascade|, &Tile|, &Arrange Icons|, -, Site &Panel|"));
 }
 
 TEST_F(MainWindow, WindowMenuArrangesAndListsTheWindows)

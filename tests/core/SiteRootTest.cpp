@@ -104,3 +104,48 @@ TEST(BoundaryFolders, HoldTheHomeFolderAndTmp)
     EXPECT_TRUE(boundaries.contains(QStringLiteral("/tmp")));
     EXPECT_TRUE(IsBoundaryOrAbove(QStringLiteral("/"), boundaries));
 }
+
+TEST_F(PageSite, AnOpenSiteIsTheRootOfEveryPageInIt)
+{
+    // The deepest open site holding the page wins over markers and over an open site above it.
+    const QStringList sites = {at("home/site"), at("home/site/a"), at("home/plain")};
+    const struct {
+        const char *pageFolder, *root;
+    } cases[] = {
+        {"home/site/a/b", "home/site/a"},
+        {"home/site/css", "home/site"},
+        {"home/plain/a", "home/plain"},
+        {"other/x/y", "other"}, // outside the open sites: the marker rule
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PageRoot(at(c.pageFolder), boundaries(), sites), std::optional<QString>(at(c.root))) << c.pageFolder;
+    EXPECT_TRUE(PageMayLoad(at("home/plain/x.css"), at("home/plain/a"), boundaries(), sites));
+    EXPECT_FALSE(PageMayLoad(at("home/site/css/x.css"), at("home/site/a/b"), boundaries(), sites));
+}
+
+TEST_F(PageSite, FoldersThatHoldMoreThanASiteAreRefused)
+{
+    const struct {
+        QString folder;
+        bool refused;
+    } cases[] = {
+        {QStringLiteral("/"), true},
+        {QStringLiteral("/etc"), true},
+        {QStringLiteral("/usr"), true},
+        {QStringLiteral("/proc"), true},
+        {QStringLiteral("/tmp"), true},
+        {at("home"), true},           // the home folder itself
+        {at("home/Downloads"), true}, // a desktop folder
+        {at(""), true},               // above the home folder
+        {at("home/site"), false},
+        {at("home/Downloads/site"), false},
+        {at("other"), false},
+        {at("home/missing"), true}, // not a folder
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(!SiteRefusal(c.folder, boundaries()).isEmpty(), c.refused) << c.folder.toStdString();
+    EXPECT_EQ(SiteRefusal(at("home"), boundaries()),
+              QDir::toNativeSeparators(at("home")) +
+                  QStringLiteral(" holds much more than one site's files and cannot be a site. Choose the folder "
+                                 "that holds the site's pages."));
+}

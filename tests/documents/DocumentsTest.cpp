@@ -83,7 +83,7 @@ TEST_F(Documents, FileNewNumbersUntitledWindowsAndEnablesTheToolbar)
     EXPECT_FALSE(program->documents.AnyDocumentOpen());
     EXPECT_FALSE(mdi->toolbarButton(3)->isEnabled());
     EXPECT_FALSE(mdi->toolbarButton(20)->isEnabled());
-    EXPECT_EQ(mdi->menuBar()->actions().size(), 2); // File and Tools of the main window
+    EXPECT_EQ(mdi->menuBar()->actions().size(), 3); // File, Tools and Window of the main window
 }
 
 TEST_F(Documents, OpenCommandRefusesFilesOf65001BytesOrMore)

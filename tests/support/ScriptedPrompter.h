@@ -11,7 +11,7 @@
 #include <utility>
 
 struct Asked {
-    enum Kind { Message, Input, Open, Save } kind;
+    enum Kind { Message, Input, Open, Save, Folder } kind;
     QString text; // message text, input prompt, or the dialog's proposed file name
     Buttons buttons = Buttons::OK;
     Icon icon = Icon::None;
@@ -48,6 +48,7 @@ public:
     }
     std::optional<QString> openFile(const FileDialogRequest &r) override { return file(Asked::Open, r); }
     std::optional<QString> saveFile(const FileDialogRequest &r) override { return file(Asked::Save, r); }
+    std::optional<QString> chooseFolder(const FileDialogRequest &r) override { return file(Asked::Folder, r); }
 
     QList<Asked> messages() const
     {

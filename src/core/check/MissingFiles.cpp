@@ -140,7 +140,7 @@ int columnAt(QByteArrayView text, qsizetype offset)
 } // namespace
 
 QList<PageProblem> FindMissingFiles(const QByteArray &utf8, const QString &documentFolder,
-                                    const QStringList &boundaries)
+                                    const QStringList &boundaries, const QStringList &sites)
 {
     QList<Reference> references;
     std::optional<QString> base;
@@ -174,7 +174,7 @@ QList<PageProblem> FindMissingFiles(const QByteArray &utf8, const QString &docum
         }
     }
     const QString siteRoot =
-        documentFolder.isEmpty() ? QString() : PageRoot(documentFolder, boundaries).value_or(QString());
+        documentFolder.isEmpty() ? QString() : PageRoot(documentFolder, boundaries, sites).value_or(QString());
 
     QList<PageProblem> problems;
     qsizetype countedTo = 0;

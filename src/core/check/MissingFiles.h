@@ -12,6 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-// The page is UTF-8; boundaries bound its root as PageRoot says.
+// The page is UTF-8; boundaries and the open sites decide its root as PageRoot says.
 QList<PageProblem> FindMissingFiles(const QByteArray &utf8, const QString &documentFolder,
-                                    const QStringList &boundaries);
+                                    const QStringList &boundaries, const QStringList &sites = {});

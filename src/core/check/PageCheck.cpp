@@ -21,6 +21,7 @@ namespace
 const QString ServerOption = QStringLiteral("--server=");
 const QString DocumentOption = QStringLiteral("--document=");
 const QString EveryPageOption = QStringLiteral("--every-page");
+const QString SiteOption = QStringLiteral("--site=");
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
 
 const char *kindName(ServerPageKind kind)
@@ -157,6 +158,8 @@ QStringList PageCheckArguments(const PageCheckSource &source)
         if (source.everyPage)
             arguments << EveryPageOption;
     }
+    for (const QString &site : source.sites)
+        arguments << SiteOption + site;
     return arguments;
 }
 
@@ -183,6 +186,8 @@ QByteArray RunPageCheck(const QByteArray &input, const QStringList &arguments)
             source.documentPath = a.mid(DocumentOption.size());
         else if (a == EveryPageOption)
             source.everyPage = true;
+        else if (a.startsWith(SiteOption))
+            source.sites << a.mid(SiteOption.size());
     }
     QByteArray page = input;
     if (processed(source)) {
@@ -201,7 +206,7 @@ QList<PageProblem> CheckPage(const QByteArray &utf8, const PageCheckSource &sour
     if (!processed(source)) {
         problems = CheckMarkup(utf8);
         if (!source.documentFolder.isEmpty())
-            problems += FindMissingFiles(utf8, source.documentFolder, boundaries);
+            problems += FindMissingFiles(utf8, source.documentFolder, boundaries, source.sites);
         SortProblems(problems);
         return problems;
     }
@@ -210,6 +215,7 @@ QList<PageProblem> CheckPage(const QByteArray &utf8, const PageCheckSource &sour
     in.documentPath = source.documentPath;
     in.documentFolder = source.documentFolder;
     in.boundaries = boundaries;
+    in.sites = source.sites;
     in.lastModified =
         source.documentPath.isEmpty() ? QDateTime::currentDateTime() : QFileInfo(source.documentPath).lastModified();
     in.kind = source.kind;
@@ -219,9 +225,9 @@ QList<PageProblem> CheckPage(const QByteArray &utf8, const PageCheckSource &sour
         return text == texts.constEnd() ? std::nullopt : std::optional<QByteArray>(*text);
     };
     const ServerPageOutput output = ProcessServerPage(in);
-    problems =
-        placeProblems(CheckMarkup(output.html) + FindMissingFiles(output.html, source.documentFolder, boundaries),
-                      output, utf8, source);
+    problems = placeProblems(CheckMarkup(output.html) +
+                                 FindMissingFiles(output.html, source.documentFolder, boundaries, source.sites),
+                             output, utf8, source);
     SortProblems(problems);
     // A file included twice has its problems once.
     problems.erase(std::unique(problems.begin(), problems.end()), problems.end());

@@ -12,13 +12,17 @@
 
 namespace
 {
-// The folder above WEB-INF, walking up from folder to below the boundary folders; empty when there
-// is none.
-QString WebAppRoot(const QString &folder, const QStringList &boundaries)
+// The folder above WEB-INF, walking up from folder to below the boundary folders, and no higher
+// than the open site holding it; empty when there is none.
+QString WebAppRoot(const QString &folder, const QStringList &boundaries, const QStringList &sites)
 {
-    for (QString f = QDir::cleanPath(folder); !IsBoundaryOrAbove(f, boundaries); f = QFileInfo(f).path())
+    const std::optional<QString> site = OpenSiteOf(folder, sites);
+    for (QString f = QDir::cleanPath(folder); !IsBoundaryOrAbove(f, boundaries); f = QFileInfo(f).path()) {
         if (QFileInfo(f + QLatin1String("/WEB-INF")).isDir())
             return f;
+        if (site && f == *site)
+            break;
+    }
     return {};
 }
 } // namespace
@@ -35,8 +39,9 @@ ServerPageOutput ProcessServerPage(const ServerPageInput &input)
         return output;
     }
     const bool ssi = input.kind == ServerPageKind::Ssi;
-    const QString webApp = ssi ? QString() : WebAppRoot(folder, input.boundaries);
-    const QString root = !webApp.isEmpty() ? webApp : PageRoot(folder, input.boundaries).value_or(QString());
+    const QString webApp = ssi ? QString() : WebAppRoot(folder, input.boundaries, input.sites);
+    const QString root =
+        !webApp.isEmpty() ? webApp : PageRoot(folder, input.boundaries, input.sites).value_or(QString());
     ServerPageRun run(input, root);
     run.webAppRoot = root;
     // Room for the page and a little more at once: growing a 10 MB output step by step costs more

@@ -22,6 +22,7 @@ struct ServerPageInput {
     QString documentPath;   // the file the text belongs to; empty for an untitled document
     QString documentFolder; // its folder (the default folder for an untitled document)
     QStringList boundaries; // the folders the site root is never, nor above (SiteRoot.h)
+    QStringList sites;      // the open sites: a page in one has it for its root
     QDateTime lastModified; // of the document (now for an unsaved one)
     ServerPageKind kind = ServerPageKind::None;
     bool everyPage = false; // included .html and .htm files are server-parsed too

@@ -72,8 +72,22 @@ bool IsBoundaryOrAbove(const QString &folder, const QStringList &boundaries)
     return false;
 }
 
-std::optional<QString> PageRoot(const QString &pageFolder, const QStringList &boundaries)
+std::optional<QString> OpenSiteOf(const QString &pageFolder, const QStringList &sites)
 {
+    const QString folder = QDir::cleanPath(pageFolder);
+    std::optional<QString> deepest;
+    if (folder.isEmpty())
+        return deepest;
+    for (const QString &site : sites)
+        if (PathInside(folder, site) && (!deepest || site.size() > deepest->size()))
+            deepest = site;
+    return deepest;
+}
+
+std::optional<QString> PageRoot(const QString &pageFolder, const QStringList &boundaries, const QStringList &sites)
+{
+    if (std::optional<QString> site = OpenSiteOf(pageFolder, sites))
+        return site;
     const QString folder = QDir::cleanPath(pageFolder);
     if (folder.isEmpty() || IsBoundaryOrAbove(folder, boundaries))
         return std::nullopt;
@@ -84,9 +98,44 @@ std::optional<QString> PageRoot(const QString &pageFolder, const QStringList &bo
     return root;
 }
 
-bool PageMayLoad(const QString &path, const QString &pageFolder, const QStringList &boundaries)
+bool PageMayLoad(const QString &path, const QString &pageFolder, const QStringList &boundaries,
+                 const QStringList &sites)
 {
-    return PageMayLoad(path, pageFolder, PageRoot(pageFolder, boundaries));
+    return PageMayLoad(path, pageFolder, PageRoot(pageFolder, boundaries, sites));
+}
+
+QString SiteRefusal(const QString &folder, const QStringList &boundaries)
+{
+    const QString clean = QDir::cleanPath(folder);
+    const QString name = QDir::toNativeSeparators(clean);
+    if (!QDir::isAbsolutePath(clean) || !QFileInfo(clean).isDir())
+        return name + QStringLiteral(" is not a folder.");
+    if (clean == QLatin1String("/"))
+        return QStringLiteral("The root of the file system cannot be a site. Choose the folder that holds the "
+                              "site's pages.");
+    const QString real = QFileInfo(clean).canonicalFilePath();
+    for (const char *system : {"/etc", "/usr", "/proc", "/sys", "/dev", "/boot", "/run", "/tmp"})
+        if (clean == QLatin1String(system) || real == QLatin1String(system))
+            return name + QStringLiteral(" is one of the system's own folders and cannot be a site. Choose the "
+                                         "folder that holds the site's pages.");
+    if (IsBoundaryOrAbove(clean, boundaries) || (!real.isEmpty() && IsBoundaryOrAbove(real, boundaries)))
+        return name + QStringLiteral(" holds much more than one site's files and cannot be a site. Choose the "
+                                     "folder that holds the site's pages.");
+    return {};
+}
+
+std::optional<QString> SiteHolding(const QString &fromRoot, const QString &root, const QStringList &boundaries)
+{
+    const QString rest = QDir::cleanPath(QStringLiteral("/") + fromRoot);
+    if (rest == QLatin1String("/") || rest.startsWith(QLatin1String("/..")) || HiddenBelow(rest, QStringLiteral("/")))
+        return std::nullopt;
+    if (QFileInfo::exists(QDir::cleanPath(root + rest)))
+        return std::nullopt;
+    for (QString f = QFileInfo(QDir::cleanPath(root)).path(); !IsBoundaryOrAbove(f, boundaries);
+         f = QFileInfo(f).path())
+        if (QFileInfo::exists(f + rest))
+            return f;
+    return std::nullopt;
 }
 
 bool PageMayLoad(const QString &path, const QString &pageFolder, const std::optional<QString> &root)

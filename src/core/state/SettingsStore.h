@@ -17,6 +17,8 @@ namespace Key
 inline const QString Settings = QStringLiteral("Settings");
 inline const QString AppInstance = QStringLiteral("AppInstance");
 inline const QString RecentFiles = QStringLiteral("Recent Files");
+inline const QString Sites = QStringLiteral("Sites");
+inline const QString RecentSites = QStringLiteral("Recent Sites");
 
 // Section Settings.
 inline const QString FirstRun = QStringLiteral("FirstRun");
@@ -41,6 +43,11 @@ inline const QString ProblemsClosed = QStringLiteral("ProblemsClosed");
 inline const QString LastHandle = QStringLiteral("LastHandle");
 inline const QString FileToOpen = QStringLiteral("FileToOpen");
 inline const QString FlashWindow = QStringLiteral("FlashWindow");
+
+// Section Sites: Site1 onwards, the open sites; section Recent Sites: RecentSite1 to RecentSite5.
+inline const QString SitePrefix = QStringLiteral("Site");
+inline const QString RecentSitePrefix = QStringLiteral("RecentSite");
+inline const QString SitePanel = QStringLiteral("SitePanel"); // in Settings: the main window's docks
 
 // Section Recent Files: RecentFile1 (the most recent) to RecentFile5.
 QString RecentFile(int position);

@@ -110,7 +110,7 @@ QString PreviewServer::allowedFile(const QString &asked) const
     for (const QStringList &list : {m_recentFolders, m_pageFolders})
         for (const QString &folder : list)
             if (std::none_of(pages.cbegin(), pages.cend(), [&](const auto &p) { return p.first == folder; }))
-                pages.append({folder, PageRoot(folder, m_boundaries)});
+                pages.append({folder, PageRoot(folder, m_boundaries, m_sites)});
     for (const bool fromRoot : {false, true})
         for (const auto &[folder, root] : pages)
             if (const QString path = fileFor(asked, folder, root, true, fromRoot); !path.isEmpty())
@@ -124,7 +124,7 @@ bool PreviewServer::pageMayLoad(const QUrl &page, const QUrl &request) const
     if (m_previews.contains(asked))
         return true;
     const QString folder = QFileInfo(localPathOf(page)).path();
-    const std::optional<QString> root = PageRoot(folder, m_boundaries);
+    const std::optional<QString> root = PageRoot(folder, m_boundaries, m_sites);
     return !fileFor(asked, folder, root, false, false).isEmpty() ||
            !fileFor(asked, folder, root, false, true).isEmpty();
 }
@@ -184,6 +184,7 @@ void PreviewServer::process(QWebEngineUrlRequestJob *job, const QByteArray &type
                             const QString &key)
 {
     input.boundaries = m_boundaries;
+    input.sites = m_sites;
     QPointer<QWebEngineUrlRequestJob> target(job);
     const QByteArray text = input.text;
     const QString top = input.documentPath;
@@ -304,6 +305,11 @@ SourceLine PreviewSourceLine(const QString &previewFilePath, int line)
 void AllowShownPage(const QString &path)
 {
     server().allowPage(path);
+}
+
+void SetOpenSites(const QStringList &sites)
+{
+    server().setOpenSites(sites);
 }
 
 void SetServerPageOptions(bool processOn, bool everyPage)

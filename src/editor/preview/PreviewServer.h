@@ -63,6 +63,7 @@ public:
     std::optional<ProcessedPreview> processed(const QString &previewFilePath) const;
     QString previewFileOf(const QUrl &url) const;
     void setServerPageOptions(bool processOn, bool everyPage);
+    void setOpenSites(const QStringList &sites) { m_sites = sites; }
     // Whether the page at this address may load the one at request: another preview, or a file its
     // site gives it.
     bool pageMayLoad(const QUrl &page, const QUrl &request) const;
@@ -114,6 +115,7 @@ private:
     QHash<QString, QByteArray> m_openTexts;
     QStringList m_pageFolders;                    // the folders of the other pages shown
     QStringList m_boundaries;                     // this user's boundary folders (SiteRoot.h), found once
+    QStringList m_sites;                          // the open sites
     bool m_processOn = true, m_everyPage = false; // for pages served from disk
     QMimeDatabase m_types;
 };
@@ -131,6 +133,8 @@ QStringList PreviewFilesUsed(const QString &previewFilePath);
 QString PreviewServedFile(const QUrl &url);
 // A page the user opens from disk (View Page) may load from its own site, as a preview does.
 void AllowShownPage(const QString &path);
+// The sites the user opened: a page in one has it for its root.
+void SetOpenSites(const QStringList &sites);
 // How the pages the engine opens from disk (View Page, a preview's frames and links) are processed.
 void SetServerPageOptions(bool processOn, bool everyPage);
 // The preview file an address shows (empty when it shows none).

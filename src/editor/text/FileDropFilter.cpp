@@ -21,6 +21,8 @@ bool FileDropFilter::eventFilter(QObject *watched, QEvent *event)
         auto *drop = static_cast<QDropEvent *>(event);
         if (!drop->mimeData() || !drop->mimeData()->hasUrls())
             break;
+        if (drop->mimeData()->hasFormat(QLatin1String(SiteFileMime)) && watched->property("siteFileDrops").toBool())
+            break;
         drop->acceptProposedAction();
         if (event->type() == QEvent::Drop)
             Q_EMIT filesDropped(drop->mimeData()->urls());

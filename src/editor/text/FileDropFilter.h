@@ -10,6 +10,10 @@
 
 class QWidget;
 
+// A file dragged from the Site panel carries its path in this format too. A widget whose
+// "siteFileDrops" property is true takes such a drop itself (a text box writes the address).
+inline constexpr char SiteFileMime[] = "application/x-tagsmith-site-file";
+
 class FileDropFilter : public QObject
 {
     Q_OBJECT
