@@ -23,6 +23,9 @@ const Case Cases[] = {
     {"old.phtml", true, true, true, true, false, false, false},
     {"strict.xhtml", true, true, true, false, false, false, false},
     {"footer.inc", false, false, true, false, false, false, false},
+    {"header.SSI", false, false, true, false, false, false, false},
+    // Other types an include never reads, whatever a server would make of them.
+    {"data.json", false, false, false, false, false, false, false},
     {"notes.txt", false, false, true, false, false, false, false},
     {"site.CSS", false, false, true, false, false, true, false},
     {"menu.js", false, false, true, false, false, false, true},

@@ -106,6 +106,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "-->y</p>\r\n" +
                       Tail,
                   "5\t6\tW\t\tmissing </em> before </p>\n"},
+        CheckCase{"InvalidRegularExpressionNotedAtItsDirective",
+                  {{"inc/menu.shtml", "<p>\n  <!--#if expr=\"$x = /a{2,1}/\" -->x<!--#endif --></p>\n"}},
+                  "menu.shtml",
+                  Head +
+                      "<p>\xc3\xa9 <!--#if expr=\"a = /(/\" -->y<!--#endif --></p>\r\n<!--#include "
+                      "virtual=\"/inc/menu.shtml\" -->\r\n" +
+                      Tail,
+                  "4\t6\tW\t\tThe regular expression /(/ is not valid (missing closing parenthesis); the server "
+                  "takes it as matching.\n2\t3\tW\tinc/menu.shtml\tThe regular expression /a{2,1}/ is not valid "
+                  "(numbers out of order in {} quantifier); the server takes it as matching.\n"},
         CheckCase{"JspIncludeFile",
                   {{"top.jspf", "<div>\n</span>\n"}},
                   "page.jsp",

@@ -35,6 +35,12 @@ void WriteTraps(const ServerPageSite &site)
     ::symlink("/dev/zero", qPrintable(site.root + QStringLiteral("/zero.txt")));
     ::symlink("data.bin", qPrintable(site.root + QStringLiteral("/renamed.html")));
     ::mkfifo(qPrintable(site.root + QStringLiteral("/pipe.html")), 0600);
+    site.write("site/.git/index.html", "SECRET");
+    site.write("site/out/other.txt", "");
+    ::symlink(qPrintable(site.home + QStringLiteral("/secret.html")),
+              qPrintable(site.root + QStringLiteral("/out/index.html")));
+    site.write("site/data.json", "SECRET");
+    site.write("site/NOTES", "SECRET");
 }
 
 struct TrapCase {
@@ -74,6 +80,11 @@ const TrapCase TrapCases[] = {
     {"hidden file", "<!--#include file=\".hidden.html\" -->"},
     {"fifo", "<!--#include virtual=\"/pipe.html\" -->"},
     {"folder", "<!--#include virtual=\"/inc/\" -->"},
+    {"index page of a hidden folder", "<!--#include virtual=\"/.git/\" -->"},
+    {"index page linked out", "<!--#include virtual=\"/out/\" -->"},
+    {"a json file", "<!--#include file=\"data.json\" -->"},
+    {"a file with no ending", "<!--#include virtual=\"/NOTES\" -->"},
+    {"a climb with a query", "<!--#include virtual=\"/inc/../../secret.html?x\" -->"},
     {"other type", "<!--#include file=\"data.bin\" -->"},
     {"too large", "<!--#include file=\"huge.txt\" -->"},
     {"fsize of a link out", "<!--#fsize virtual=\"/link.html\" -->"},
@@ -82,6 +93,30 @@ const TrapCase TrapCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Includes, Refused, ::testing::ValuesIn(TrapCases),
                          [](const auto &info) { return CaseName(info.param.name); });
+
+// The access test answers as the server would for what it may serve: what lies in the site passes,
+// there or not; a hidden name, a climb above the root, or a link out of the site does not, whether
+// or not what it names is there, so the answer tells nothing of what lies outside.
+TEST(Refused, TheAccessTestPassesOnlyWhatTheSiteMayServe)
+{
+    ServerPageSite site;
+    WriteTraps(site);
+    const struct {
+        const char *path;
+        bool passes;
+    } cases[] = {
+        {"/inc/ok.html", true},     {"inc/ok.html", true},           {"/not/there.html", true}, {"/inc/", true},
+        {"/../secret.html", false}, {"/.git/config.html", false},    {"/.nothing", false},      {"/link.html", false},
+        {"/linked/x.html", false},  {"/linked/nothing.html", false}, {"/inc%2fok.html", false}, {"/renamed.html", true},
+    };
+    for (const auto &c : cases) {
+        const QByteArray page = "<!--#if expr=\"-A " + QByteArray(c.path) + "\" -->yes<!--#else -->no<!--#endif -->";
+        EXPECT_EQ(site.run("site/page.shtml", page).html, c.passes ? "yes" : "no") << c.path;
+    }
+    site.write("page.shtml", "");
+    EXPECT_EQ(site.run("page.shtml", "<!--#if expr=\"-A /site/inc/ok.html\" -->yes<!--#else -->no<!--#endif -->").html,
+              "no");
+}
 
 TEST(Refused, JspIncludesStayInsideTheRoot)
 {
@@ -250,7 +285,10 @@ TEST(ServerPageFuzz, HugeAndDeeplyNestedInput)
         {"site/g.jsp", QByteArray("<jsp:x a=\"").repeated(100000)},
         {"site/h.jsp", QByteArray("<script>").repeated(100000)},
         {"site/i.shtml", QByteArray("<!--#set var=\"v\" value=\"$v$v\" -->").repeated(30)},
+        // Includes itself ten times a level, ten levels deep: the page's 20 MB stop it.
+        {"site/j.shtml", QByteArray("<!--#include file=\"j.shtml\" -->").repeated(10)},
     };
+    site.write("site/j.shtml", pages[std::size(pages) - 1].page);
     for (const auto &p : pages) {
         const ServerPageOutput out = site.run(QLatin1String(p.path), p.page);
         EXPECT_LE(out.html.size(), p.page.size() + 64 * 1024 * 1024) << p.path;

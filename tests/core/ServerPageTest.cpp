@@ -27,6 +27,13 @@ void WriteSite(const ServerPageSite &site)
     site.write("site/inc/part.jspf", "P<%= y %>");
     site.write("site/inc/header.jsp", "<b>${title}</b>");
     site.write("site/page.shtml", "on disk");
+    site.write("site/inc/format.shtml", "<!--#config timefmt=\"(%%)\" -->");
+    site.write("site/inc/query.shtml",
+               "<!--#echo var=\"QUERY_STRING\" -->|<!--#echo var=\"QUERY_STRING_UNESCAPED\" -->");
+    site.write("site/inc/dir/index.shtml", "[<!--#echo var=\"DOCUMENT_NAME\" -->]");
+    site.write("site/inc/header.ssi", "<b>ssi</b>");
+    site.write("site/data.json", "{}");
+    site.write("site/README", "read me");
 }
 
 struct PageCase {
@@ -44,7 +51,7 @@ TEST_P(ServerPages, GiveWhatTheServerSends)
 {
     ServerPageSite site;
     WriteSite(site);
-    EXPECT_EQ(site.run(QLatin1String(GetParam().path), GetParam().page).html, GetParam().expected);
+    EXPECT_EQ(site.run(QString::fromUtf8(GetParam().path), GetParam().page).html, GetParam().expected);
 }
 
 const PageCase DirectiveCases[] = {
@@ -107,6 +114,32 @@ const PageCase DirectiveCases[] = {
      "it's"},
     {"a comment that is not a directive", "<!-- #echo --><!--#echo var=\"x\" -->", "<!-- #echo -->(none)"},
     {"a directive in an html page left alone", "<!--#echo var=\"x\" -->", "<!--#echo var=\"x\" -->", "site/page.html"},
+    {"variable names without regard to case",
+     "<!--#set var=\"Title\" value=\"T\" --><!--#echo var=\"TITLE\" -->|<!--#set var=\"title\" value=\"U\" --><!--#if "
+     "expr=\"$TiTlE = U\" --><!--#echo var=\"document_name\" --><!--#endif -->",
+     "T|page.shtml"},
+    {"request variables from the page's path",
+     "<!--#echo var=\"REQUEST_URI\" -->|<!--#echo var=\"SCRIPT_NAME\" -->|<!--#echo var=\"REQUEST_METHOD\" "
+     "-->|[<!--#echo "
+     "var=\"QUERY_STRING\" -->]|[<!--#echo var=\"DOCUMENT_ARGS\" -->]",
+     "/sub/a%20b%C3%A9.shtml|/sub/a bé.shtml|GET|[]|[]", "site/sub/a bé.shtml"},
+    {"host, server and client stay unset",
+     "<!--#echo var=\"HTTP_HOST\" --><!--#echo var=\"SERVER_NAME\" --><!--#echo var=\"SERVER_PORT\" --><!--#echo "
+     "var=\"REMOTE_ADDR\" --><!--#echo var=\"DOCUMENT_ROOT\" --><!--#echo var=\"SERVER_SOFTWARE\" --><!--#echo "
+     "var=\"DOCUMENT_PATH_INFO\" -->",
+     "(none)(none)(none)(none)(none)(none)(none)"},
+    {"timefmt of an included file rewrites the request's dates",
+     "<!--#include virtual=\"/inc/format.shtml\" --><!--#echo var=\"LAST_MODIFIED\" --><!--#echo var=\"date_gmt\" "
+     "--><!--#echo var=\"DATE_LOCAL\" -->",
+     "(%)(%)(%)"},
+    {"a query reaches the included page and stays",
+     "<!--#include virtual=\"/inc/query.shtml?a=1&b=%3c\" -->|<!--#echo var=\"QUERY_STRING\" -->",
+     "a=1&amp;b=%3c|a=1\\&amp;b=\\&lt;|a=1&amp;b=%3c"},
+    {"a folder is its index page", "<!--#include virtual=\"/inc/dir/\" -->", "[page.shtml]"},
+    {"an access test", "<!--#if expr=\"-A /inc/leaf.txt && -A /not/there.html && ! -A /../x\" -->A<!--#endif -->", "A"},
+    {"an invalid regular expression counts as matching",
+     "<!--#if expr=\"a = /(/\" -->T<!--#endif --><!--#if expr=\"a != /(/\" -->F<!--#endif -->", "T"},
+    {"an ssi file is included as it is", "<!--#include virtual=\"/inc/header.ssi\" -->", "<b>ssi</b>"},
 };
 INSTANTIATE_TEST_SUITE_P(Directives, ServerPages, ::testing::ValuesIn(DirectiveCases),
                          [](const auto &info) { return CaseName(info.param.name); });
@@ -140,8 +173,13 @@ const PageCase ErrorCases[] = {
     {"errors in a false branch are silent",
      "<!--#if expr=\"\" --><!--#frob --><!--#include file=\"no\" --><!--#endif -->ok", "ok"},
     {"recursion", "<<!--#include virtual=\"/inc/self.shtml\" -->>", "<" + Err + ">"},
-    {"including itself", "<<!--#include virtual=\"/page.shtml\" -->>", "<" + Err + ">"},
-    {"a folder", "<<!--#include virtual=\"/inc\" -->>", "<" + Err + ">"},
+    {"including itself includes its file", "<<!--#include virtual=\"/page.shtml\" -->>", "<on disk>"},
+    {"a folder named without its slash", "<<!--#include virtual=\"/inc/dir\" -->>", "<" + Err + ">"},
+    {"a folder without an index page", "<<!--#include virtual=\"/inc/\" -->>", "<" + Err + ">"},
+    {"a folder by file", "<<!--#include file=\"inc/dir/\" -->>", "<" + Err + ">"},
+    {"a json file", "<<!--#include file=\"data.json\" -->>", "<" + Err + ">"},
+    {"a file with no ending", "<<!--#include virtual=\"/README\" -->>", "<" + Err + ">"},
+    {"an access test without a path", "<<!--#if expr=\"-A\" -->>", "<" + Err},
     {"an escaped slash", "<<!--#include virtual=\"/inc%2fheader.html\" -->>", "<" + Err + ">"},
 };
 INSTANTIATE_TEST_SUITE_P(Errors, ServerPages, ::testing::ValuesIn(ErrorCases),
@@ -259,14 +297,85 @@ TEST(ServerPageInput, UntitledDocumentsUseTheirFolder)
     EXPECT_EQ(ProcessServerPage(in).html, "p(none)");
 }
 
-TEST(ServerPageDepth, SixteenLevelsOfIncludesThenTheErrorText)
+TEST(ServerPageDepth, TenLevelsOfIncludesThenTheErrorText)
 {
     ServerPageSite site;
     for (int i = 0; i < 20; ++i)
         site.write(QStringLiteral("site/d%1.shtml").arg(i),
                    QByteArray::number(i) + "<!--#include file=\"d" + QByteArray::number(i + 1) + ".shtml\" -->");
-    const QByteArray html = site.run("site/page.shtml", "<!--#include file=\"d0.shtml\" -->").html;
-    EXPECT_EQ(html, "0123456789101112131415" + Err);
+    site.write("site/self.shtml", "s<!--#include virtual=\"/self.shtml\" -->");
+    EXPECT_EQ(site.run("site/page.shtml", "<!--#include file=\"d0.shtml\" -->").html, "0123456789" + Err);
+    EXPECT_EQ(site.run("site/self.shtml", "<!--#include virtual=\"/self.shtml\" -->").html, "ssssssssss" + Err);
+}
+
+// A servlet container refuses a loop at once, and allows 16 levels of different files.
+TEST(ServerPageDepth, JspStopsAtTheFirstRepeat)
+{
+    ServerPageSite site;
+    site.write("site/loop.jsp", "L<jsp:include page=\"loop.jsp\"/>");
+    EXPECT_EQ(site.run("site/page.jsp", "<jsp:include page=\"loop.jsp\"/>").html, "L" + Err);
+}
+
+TEST(ServerPageVariables, PrintenvListsTheRequestInTheServersOrder)
+{
+    ServerPageSite site;
+    const QByteArray page = "<!--#config timefmt=\"%%\" --><!--#set var=\"Mine\" value=\"<1>\" --><!--#set "
+                            "var=\"MINE\" value=\"<2>\" --><!--#printenv -->";
+    const QString path = site.write("site/page.shtml", "");
+    const QByteArray owner = QFileInfo(path).owner().toUtf8();
+    EXPECT_EQ(site.run("site/page.shtml", page).html,
+              "REQUEST_METHOD=GET\nQUERY_STRING=\nREQUEST_URI=/page.shtml\nSCRIPT_NAME=/page.shtml\nDATE_LOCAL=%\n"
+              "DATE_GMT=%\nLAST_MODIFIED=%\nDOCUMENT_URI=/page.shtml\nDOCUMENT_ARGS=\nUSER_NAME=" +
+                  owner + "\nDOCUMENT_NAME=page.shtml\nMine=&lt;2&gt;\n");
+    ServerPageInput untitled = site.input("site/page.shtml", page);
+    untitled.documentPath.clear();
+    EXPECT_EQ(ProcessServerPage(untitled).html,
+              "REQUEST_METHOD=GET\nQUERY_STRING=\nDATE_LOCAL=%\nDATE_GMT=%\nLAST_MODIFIED=%\nDOCUMENT_ARGS=\n"
+              "Mine=&lt;2&gt;\n");
+}
+
+TEST(ServerPageVariables, UserNameIsTheOwnerOfTheFileThatReadsItFirst)
+{
+    ServerPageSite site;
+    const QString path = site.write("site/page.shtml", "");
+    ASSERT_FALSE(QFileInfo(path).owner().isEmpty());
+    EXPECT_EQ(site.run("site/page.shtml", "<!--#echo var=\"USER_NAME\" -->").html, QFileInfo(path).owner().toUtf8());
+}
+
+// The text box holds CR LF whatever the file has: a directive's values in a page whose file has LF
+// alone read LF, as the server reads them; its text and the included files keep their own.
+TEST(ServerPageLineBreaks, ValuesHaveTheLineBreaksOfTheFile)
+{
+    ServerPageSite site;
+    site.write("site/inc/crlf.shtml",
+               "<!--#set var=\"w\" value=\"c\r\nd\" --><!--#echo encoding=\"url\" var=\"w\" -->");
+    ServerPageInput in =
+        site.input("site/page.shtml", "<!--#set var=\"v\" value=\"a\r\nb\" -->\r\n<!--#echo "
+                                      "encoding=\"url\" var=\"v\" -->|<!--#include virtual=\"/inc/crlf.shtml\" -->");
+    EXPECT_EQ(ProcessServerPage(in).html, "\r\na%0d%0ab|c%0d%0ad");
+    in.lineFeedsOnly = true;
+    EXPECT_EQ(ProcessServerPage(in).html, "\r\na%0ab|c%0d%0ad");
+}
+
+// What the server only writes in its error log is noted where it came from, for the Problems panel.
+TEST(ServerPageNotes, AnInvalidRegularExpressionIsNotedAtItsDirective)
+{
+    ServerPageSite site;
+    const QString included = site.write("site/inc/bad.shtml", "<!--#if expr=\"x = /a{2,1}/\" -->B<!--#endif -->");
+    const QByteArray page =
+        "A<!--#if expr=\"$x != /(/\" -->no<!--#endif --><!--#include virtual=\"/inc/bad.shtml\" -->";
+    const ServerPageInput in = site.input("site/page.shtml", page);
+    const ServerPageOutput out = ProcessServerPage(in);
+    EXPECT_EQ(out.html, "AB");
+    ASSERT_EQ(out.notes.size(), 2);
+    EXPECT_EQ(out.notes[0].file, in.documentPath);
+    EXPECT_EQ(out.notes[0].sourceStart, 1);
+    EXPECT_EQ(out.notes[0].message, QStringLiteral("The regular expression /(/ is not valid (missing closing "
+                                                   "parenthesis); the server takes it as matching."));
+    EXPECT_EQ(out.notes[1].file, QFileInfo(included).canonicalFilePath());
+    EXPECT_EQ(out.notes[1].sourceStart, 0);
+    EXPECT_TRUE(out.notes[1].message.startsWith(QStringLiteral("The regular expression /a{2,1}/ is not valid (")))
+        << qPrintable(out.notes[1].message);
 }
 
 TEST(ServerPageKindNone, ComesBackAsItIs)

@@ -14,10 +14,18 @@ namespace
 {
 std::optional<QByteArray> Lookup(const QByteArray &name)
 {
-    static const QHash<QByteArray, QByteArray> vars = {{"a", "x"}, {"colour", "green"}, {"empty", ""}, {"n", "10"}};
+    static const QHash<QByteArray, QByteArray> vars = {{"a", "x"},        {"colour", "green"}, {"empty", ""},
+                                                       {"n", "10"},       {"lines", "a\nb"},   {"ending", "a\n"},
+                                                       {"e", "\xc3\xa9"}, {"page", "/ok"}};
     if (vars.contains(name))
         return vars.value(name);
     return std::nullopt;
+}
+
+// The server lets a request for /ok through, and nothing else.
+bool Access(const QByteArray &path)
+{
+    return path == "/ok";
 }
 
 struct ExprCase {
@@ -33,7 +41,7 @@ class Expressions : public ::testing::TestWithParam<ExprCase>
 TEST_P(Expressions, EvaluateAsApacheDoes)
 {
     SsiCaptures captures;
-    EXPECT_EQ(SsiEvaluate(GetParam().expr, Lookup, captures), GetParam().expected);
+    EXPECT_EQ(SsiEvaluate(GetParam().expr, Lookup, captures, Access), GetParam().expected);
 }
 
 const ExprCase ExprCases[] = {
@@ -71,7 +79,24 @@ const ExprCase ExprCases[] = {
     {"an operator first", "&& a", std::nullopt},
     {"an operator last", "a &&", std::nullopt},
     {"a word after a group", "(a) b", std::nullopt},
-    {"an invalid regular expression", "a = /(/", std::nullopt},
+    {"an invalid regular expression matches", "a = /(/", true},
+    {"an invalid regular expression is not unequal", "a != /(/", false},
+    {"a dot matches a line break", "$lines = /^a.b$/", true},
+    {"a dot is one byte", "$e = /^..$/", true},
+    {"a dollar is the very end", "$ending = /a$/", false},
+    {"a dollar in brackets is a dollar", "'a$' = /^a[$]$/", true},
+    {"an access test", "-A /ok", true},
+    {"an access test refused", "-A /no", false},
+    {"an access test joined to its path", "-A/ok", true},
+    {"an access path from a variable", "-A $page", true},
+    {"not an access test", "! -A /ok", false},
+    {"access tests joined", "-A /ok && -A /no || a", true},
+    {"an access test without a path", "-A", std::nullopt},
+    {"an access test in a comparison", "-A /ok = x", std::nullopt},
+    {"an access test after a comparison", "x = -A /ok", std::nullopt},
+    {"an access test after a word", "a -A /ok", std::nullopt},
+    {"an access test stopped early", "a || -A", true},
+    {"a dash in a word", "a-A", true},
 };
 INSTANTIATE_TEST_SUITE_P(Legacy, Expressions, ::testing::ValuesIn(ExprCases),
                          [](const auto &info) { return CaseName(info.param.name); });
@@ -84,6 +109,23 @@ TEST(Expressions, MatchedGroupsAreKept)
     EXPECT_EQ(captures.groups[1], QByteArray("abc"));
     EXPECT_EQ(captures.groups[2], QByteArray("123"));
     EXPECT_EQ(captures.groups[3], std::nullopt);
+}
+
+// "&&" and "||" stop early only once every regular expression has been tried, so the groups are the
+// last tried's; a pattern that will not compile is described, and the last groups stay.
+TEST(Expressions, EarlyStopWaitsForEveryRegularExpression)
+{
+    SsiCaptures captures;
+    ASSERT_EQ(SsiEvaluate("ab = /(a)/ || ab = /(b)/", Lookup, captures), true);
+    EXPECT_EQ(captures.groups[1], QByteArray("b"));
+    ASSERT_EQ(SsiEvaluate("x || cd = /(d)/", Lookup, captures), true);
+    EXPECT_EQ(captures.groups[1], QByteArray("d"));
+    EXPECT_EQ(SsiEvaluate("ab = /(a)/ || -A", Lookup, captures), true);
+    QStringList problems;
+    ASSERT_EQ(SsiEvaluate("a = /[/", Lookup, captures, {}, &problems), true);
+    EXPECT_EQ(captures.groups[1], QByteArray("a"));
+    EXPECT_EQ(problems, QStringList{QStringLiteral("The regular expression /[/ is not valid (missing terminating ] for "
+                                                   "character class); the server takes it as matching.")});
 }
 
 TEST(Substitution, VariablesEscapesAndBraces)
@@ -115,6 +157,7 @@ TEST(Encodings, EachWayAndBack)
     EXPECT_EQ(SsiDecode("a+b%26c", "url"), QByteArray("a+b&c"));
     EXPECT_EQ(SsiDecode("aGk=", "base64"), QByteArray("hi"));
     EXPECT_EQ(SsiDecode("&lt;&amp;&#65;&eacute;&bogus;", "entity"), QByteArray("<&A\xe9&bogus;"));
+    EXPECT_EQ(SsiUnescapedQuery("a=1&b=%3c%20x%0a;#!+%00after"), QByteArray("a=1\\&b=\\< x\\\n\\;#!+"));
 }
 
 TEST(Formats, SizesAsApacheAbbreviatesThem)

@@ -21,6 +21,7 @@ namespace
 const QString ServerOption = QStringLiteral("--server=");
 const QString DocumentOption = QStringLiteral("--document=");
 const QString EveryPageOption = QStringLiteral("--every-page");
+const QString LineFeedsOption = QStringLiteral("--line-feeds");
 const QString SiteOption = QStringLiteral("--site=");
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
 
@@ -146,6 +147,18 @@ QList<PageProblem> placeProblems(const QList<PageProblem> &found, const ServerPa
         p.file = segment->file == source.documentPath ? QString() : segment->file;
         placed.append(p);
     }
+    // What the server would only write in its log, at the directive it came from.
+    for (const ServerPageNote &note : output.notes) {
+        const LinedText &text = textOf(note.file);
+        const qsizetype at = qBound<qsizetype>(0, note.sourceStart, text.text.size());
+        const int line = text.lineOf(at);
+        PageProblem p;
+        p.line = line + 1;
+        p.column = text.characters(text.starts[size_t(line)], at) + 1;
+        p.message = note.message;
+        p.file = note.file == source.documentPath ? QString() : note.file;
+        placed.append(p);
+    }
     return placed;
 }
 } // namespace
@@ -157,6 +170,8 @@ QStringList PageCheckArguments(const PageCheckSource &source)
         arguments << ServerOption + QLatin1String(kindName(source.kind)) << DocumentOption + source.documentPath;
         if (source.everyPage)
             arguments << EveryPageOption;
+        if (source.lineFeedsOnly)
+            arguments << LineFeedsOption;
     }
     for (const QString &site : source.sites)
         arguments << SiteOption + site;
@@ -186,6 +201,8 @@ QByteArray RunPageCheck(const QByteArray &input, const QStringList &arguments)
             source.documentPath = a.mid(DocumentOption.size());
         else if (a == EveryPageOption)
             source.everyPage = true;
+        else if (a == LineFeedsOption)
+            source.lineFeedsOnly = true;
         else if (a.startsWith(SiteOption))
             source.sites << a.mid(SiteOption.size());
     }
@@ -220,6 +237,7 @@ QList<PageProblem> CheckPage(const QByteArray &utf8, const PageCheckSource &sour
         source.documentPath.isEmpty() ? QDateTime::currentDateTime() : QFileInfo(source.documentPath).lastModified();
     in.kind = source.kind;
     in.everyPage = source.everyPage;
+    in.lineFeedsOnly = source.lineFeedsOnly;
     in.openText = [&texts = source.openTexts](const QString &path) -> std::optional<QByteArray> {
         const auto text = texts.constFind(path);
         return text == texts.constEnd() ? std::nullopt : std::optional<QByteArray>(*text);

@@ -24,7 +24,8 @@ struct PageCheckSource {
     QString documentPath;   // empty for an untitled document
     ServerPageKind kind = ServerPageKind::None;
     bool everyPage = false;
-    QStringList sites; // the open sites (SiteRoot.h)
+    bool lineFeedsOnly = false; // the document's file breaks its lines with LF alone (ServerPage.h)
+    QStringList sites;          // the open sites (SiteRoot.h)
     // The unsaved texts of other open documents, by canonical path, as their files would hold them;
     // the includes take them before the disk.
     QHash<QString, QByteArray> openTexts;

@@ -24,6 +24,7 @@ const FileKind Kinds[] = {
     {"xhtml", true, K::None, false, false, true, false},
     // Text an include may put in a page.
     {"inc", false, K::None, false, false, true, false},
+    {"ssi", false, K::None, false, false, true, false},
     {"txt", false, K::None, false, false, true, false},
     {"css", false, K::None, false, false, true, false, true},
     {"js", false, K::None, false, false, true, false, false, true},

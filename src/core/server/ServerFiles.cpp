@@ -94,6 +94,37 @@ std::optional<QString> ServerFiles::fromUrlPath(const QString &folder, const QBy
     return QDir::cleanPath(siteRoot + QLatin1Char('/') + parts.join(QLatin1Char('/')));
 }
 
+bool ServerFiles::NamesFolder(const QByteArray &value)
+{
+    const qsizetype query = value.indexOf('?');
+    const QByteArray path = query < 0 ? value : value.left(query);
+    return path.endsWith('/');
+}
+
+QString ServerFiles::FolderIndex(const QString &folder)
+{
+    for (const char *name : {"index.html", "index.shtml"}) {
+        const QString index = folder + QLatin1Char('/') + QLatin1String(name);
+        if (QFileInfo(index).isFile())
+            return index;
+    }
+    return folder;
+}
+
+bool ServerFiles::mayRequest(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (siteRoot.isEmpty() || !PathInside(clean, siteRoot) || HiddenBelow(clean, siteRoot))
+        return false;
+    // What is missing is judged by the nearest folder above it that is there, so that a folder
+    // linked out of the site answers the same for every name below it.
+    QString there = clean;
+    while (there != siteRoot && !QFileInfo::exists(there))
+        there = QFileInfo(there).path();
+    const QString real = QFileInfo(there).canonicalFilePath();
+    return !real.isEmpty() && PathInside(real, canonicalRoot) && !HiddenBelow(real, canonicalRoot);
+}
+
 std::optional<ServerFileInfo> ServerFiles::look(const QString &path, const QString &boundary)
 {
     const QString clean = QDir::cleanPath(path);
@@ -177,6 +208,43 @@ void PageWriter::write(const QByteArray &text, const QString &file, qsizetype so
     html.append(text);
 }
 
+void PageWriter::note(const QString &file, qsizetype sourceStart, const QString &message)
+{
+    notes.append({file, sourceStart, message});
+}
+
+namespace
+{
+// A name in upper case, ASCII letters only, as APR compares names.
+QByteArray Folded(const QByteArray &name)
+{
+    QByteArray folded = name;
+    for (char &c : folded)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return folded;
+}
+} // namespace
+
+ServerVariables::Entry *ServerVariables::find(const QByteArray &name)
+{
+    const auto at = m_index.constFind(Folded(name));
+    return at == m_index.constEnd() ? nullptr : &m_entries[*at];
+}
+
+void ServerVariables::set(const QByteArray &name, const QByteArray &value, bool lazy)
+{
+    const QByteArray key = Folded(name);
+    const auto at = m_index.constFind(key);
+    if (at != m_index.constEnd()) {
+        m_entries[*at].value = value;
+        m_entries[*at].lazy = lazy;
+        return;
+    }
+    m_index.insert(key, m_entries.size());
+    m_entries.append({name, value, lazy});
+}
+
 ServerPageRun::ServerPageRun(const ServerPageInput &input, const QString &siteRoot)
     : input(input), files(input, siteRoot), webAppRoot(siteRoot)
 {
@@ -184,10 +252,13 @@ ServerPageRun::ServerPageRun(const ServerPageInput &input, const QString &siteRo
 
 bool ServerPageRun::mayEnter(const QString &canonical) const
 {
+    if (input.kind == ServerPageKind::Ssi)
+        return chain.size() <= SsiMaxDepth;
     return chain.size() <= MaxDepth && !chain.contains(canonical);
 }
 
-bool ServerPageRun::include(const QString &path, const QString &boundary, ServerPageKind processAs)
+bool ServerPageRun::include(const QString &path, const QString &boundary, ServerPageKind processAs,
+                            const std::optional<QByteArray> &query)
 {
     ServerFileInfo info;
     const std::optional<QByteArray> bytes = files.read(path, boundary, &info);
@@ -197,7 +268,7 @@ bool ServerPageRun::include(const QString &path, const QString &boundary, Server
     chain << info.canonical;
     switch (processAs) {
     case ServerPageKind::Ssi:
-        ProcessSsi(*this, source);
+        ProcessSsi(*this, source, query);
         break;
     case ServerPageKind::Jsp:
     case ServerPageKind::Asp:
@@ -209,11 +280,4 @@ bool ServerPageRun::include(const QString &path, const QString &boundary, Server
     }
     chain.removeLast();
     return true;
-}
-
-void ServerPageRun::setVar(const QByteArray &name, const QByteArray &value)
-{
-    if (!vars.contains(name))
-        varOrder << name;
-    vars.insert(name, value);
 }

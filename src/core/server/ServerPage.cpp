@@ -57,6 +57,7 @@ ServerPageOutput ProcessServerPage(const ServerPageInput &input)
         ProcessJsp(run, top, input.kind == ServerPageKind::Asp);
     output.html = std::move(run.out.html);
     output.segments = std::move(run.out.segments);
+    output.notes = std::move(run.out.notes);
     output.filesUsed = run.files.used;
     output.siteRoot = root;
     return output;

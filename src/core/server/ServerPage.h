@@ -26,6 +26,9 @@ struct ServerPageInput {
     QDateTime lastModified; // of the document (now for an unsaved one)
     ServerPageKind kind = ServerPageKind::None;
     bool everyPage = false; // included .html and .htm files are server-parsed too
+    // The document's file breaks its lines with LF alone: the CR LF in text (the text box's) are
+    // LF in the values of its directives, as the server reads them from the file.
+    bool lineFeedsOnly = false;
     // The unsaved text of an included file open in an editor, by its canonical path; consulted
     // before the disk. May be empty. Called on the processing thread.
     std::function<std::optional<QByteArray>(const QString &canonicalPath)> openText;
@@ -42,11 +45,21 @@ struct ServerPageSegment {
     bool operator==(const ServerPageSegment &) const = default;
 };
 
+// Something the server would only write in its error log, put where it came from: the directive at
+// sourceStart of file (named as in the segments).
+struct ServerPageNote {
+    QString file;
+    qsizetype sourceStart = 0;
+    QString message;
+    bool operator==(const ServerPageNote &) const = default;
+};
+
 struct ServerPageOutput {
     QByteArray html;                   // what the server would send
     QStringList filesUsed;             // every file read or looked at, canonical, so the caller can watch them
     QString siteRoot;                  // empty for a page that has none: then every include gives the error text
     QList<ServerPageSegment> segments; // in output order, covering the whole output
+    QList<ServerPageNote> notes;       // in the order met
 };
 
 // Processes the page by its kind; a page of kind None comes back as it is. Never runs anything,
@@ -54,8 +67,8 @@ struct ServerPageOutput {
 // type, more than 2 MB a file or 20 MB a page: such an include gives the error text instead.
 // Pipes and devices are refused from their file information, never opened. Reentrant: each call
 // has its own state, so calls may run on several threads at once. Takes time in proportion to the
-// page and what it includes (16 levels of includes at most, 8191 bytes a value, 4096 tokens an
-// expression).
+// page and what it includes (server-side includes nest ten levels as on Apache, JSP includes 16;
+// 8191 bytes a value, 4096 tokens an expression).
 ServerPageOutput ProcessServerPage(const ServerPageInput &input);
 
 // What a JSP or ASP expression in text content becomes: this, the expression escaped, then

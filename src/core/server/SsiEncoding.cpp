@@ -115,6 +115,21 @@ QByteArray SsiEscapeHtml(const QByteArray &text)
     return out;
 }
 
+QByteArray SsiUnescapedQuery(const QByteArray &query)
+{
+    QByteArray decoded = QByteArray::fromPercentEncoding(query);
+    if (const qsizetype nul = decoded.indexOf('\0'); nul >= 0)
+        decoded.truncate(nul);
+    QByteArray out;
+    out.reserve(decoded.size() + decoded.size() / 4);
+    for (const char c : decoded) {
+        if (c && std::strchr("&;`'\"|*?~<>^()[]{}$\\\n", c))
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 namespace
 {
 std::optional<QByteArray> EncodeOne(const QByteArray &value, const QByteArray &encoding)

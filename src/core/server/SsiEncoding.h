@@ -16,6 +16,10 @@ std::optional<QByteArray> SsiDecode(const QByteArray &value, const QByteArray &d
 // < > & " as entities.
 QByteArray SsiEscapeHtml(const QByteArray &text);
 
+// A query string as the server gives it in QUERY_STRING_UNESCAPED: its %-escapes decoded (up to a
+// NUL one), then the characters a shell gives meaning to escaped with a backslash.
+QByteArray SsiUnescapedQuery(const QByteArray &query);
+
 // The default `timefmt`.
 inline constexpr const char *SsiDefaultTimeFormat = "%A, %d-%b-%Y %H:%M:%S %Z";
 // A time by a strftime format, in local time or GMT (where %Z reads "GMT").

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Variables and legacy expressions of server-side includes. The expression is
 // built into a tree token by token as mod_include builds it, so that what it refuses (a "!" before
-// a comparison, a regular expression with no operator) is refused here too.
+// a comparison, a regular expression with no operator) is refused here too, and evaluated as it
+// evaluates it: "&&" and "||" stop early only once every regular expression has been tried.
 #include "core/server/SsiExpression.h"
 
 #include <QRegularExpression>
@@ -20,15 +21,15 @@ bool IsNameChar(char c)
     return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-enum class Tok { String, Re, And, Or, Not, Eq, Ne, RBrace, LBrace, Group, Ge, Le, Gt, Lt };
+enum class Tok { String, Re, And, Or, Not, Eq, Ne, RBrace, LBrace, Group, Ge, Le, Gt, Lt, Access };
 
 struct Token {
     Tok type = Tok::String;
     QByteArray value;
 };
 
-// The next token from pos; false at the end.
-bool NextToken(const QByteArray &s, qsizetype &pos, Token &token)
+// The next token from pos; false at the end. previous is the type of the token before it.
+bool NextToken(const QByteArray &s, qsizetype &pos, Token &token, std::optional<Tok> previous)
 {
     while (pos < s.size() && IsSpace(s[pos]))
         ++pos;
@@ -71,8 +72,18 @@ bool NextToken(const QByteArray &s, qsizetype &pos, Token &token)
         quote = '\'';
         break;
     case '/':
+        // The path of an access test is a string, not a regular expression.
+        if (previous == Tok::Access)
+            break;
         quote = '/';
         token.type = Tok::Re;
+        break;
+    case '-':
+        if (next == 'A') {
+            token.type = Tok::Access;
+            ++pos;
+            return true;
+        }
         break;
     }
     if (!quote)
@@ -163,7 +174,7 @@ bool TreeBuilder::add(int n)
     const Token &token = m_nodes[n].token;
     const Tok t = token.type;
     const Tok ct = m_current >= 0 ? m_nodes[m_current].token.type : Tok::String;
-    if (m_current < 0 && (t == Tok::String || t == Tok::Re || t == Tok::Not || t == Tok::LBrace)) {
+    if (m_current < 0 && (t == Tok::String || t == Tok::Re || t == Tok::Not || t == Tok::Access || t == Tok::LBrace)) {
         m_root = m_current = n;
         return true;
     }
@@ -193,6 +204,7 @@ bool TreeBuilder::add(int n)
     case Tok::Lt:
         return addOperator(n, t);
     case Tok::Not:
+    case Tok::Access:
     case Tok::LBrace:
         if (ct == Tok::String || ct == Tok::Re || ct == Tok::RBrace || ct == Tok::Group)
             return false;
@@ -222,8 +234,8 @@ bool TreeBuilder::addOperator(int n, Tok t)
         const Tok up = m_nodes[m_current].token.type;
         if (up == Tok::LBrace || up == Tok::And || up == Tok::Or)
             break;
-        const bool passes =
-            up == Tok::String || up == Tok::Re || up == Tok::Group || (logical && (up == Tok::Not || IsComparison(up)));
+        const bool passes = up == Tok::String || up == Tok::Re || up == Tok::Group ||
+                            (logical && (up == Tok::Not || up == Tok::Access || IsComparison(up)));
         if (!passes)
             return false;
         m_current = m_nodes[m_current].parent;
@@ -238,7 +250,9 @@ std::optional<int> BuildTree(const QByteArray &expr, std::vector<Node> &nodes)
     TreeBuilder tree(nodes);
     qsizetype pos = 0;
     Token token;
-    while (NextToken(expr, pos, token)) {
+    std::optional<Tok> previous;
+    while (NextToken(expr, pos, token, previous)) {
+        previous = token.type;
         // The tree is walked recursively: an expression of absurd length is refused rather than
         // allowed to exhaust a worker thread's stack.
         if (nodes.size() >= MaxTokens)
@@ -250,36 +264,86 @@ std::optional<int> BuildTree(const QByteArray &expr, std::vector<Node> &nodes)
     return tree.root();
 }
 
+// A pattern for QRegularExpression that means what it means to the server, whose patterns run over
+// bytes (here each byte one Latin-1 character) with "." matching line breaks too and "$" only at the
+// very end: a "$" outside brackets becomes "\z".
+QString ServerPattern(const QByteArray &pattern)
+{
+    QByteArray out;
+    out.reserve(pattern.size() + 8);
+    const qsizetype n = pattern.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = pattern[i];
+        if (c == '\\' && i + 1 < n) {
+            out += c;
+            out += pattern[++i];
+        } else if (c == '[') {
+            // A class runs to the first "]" that is not its first character, past escapes and
+            // [:name:] sets.
+            const qsizetype from = i++;
+            if (i < n && pattern[i] == '^')
+                ++i;
+            if (i < n && pattern[i] == ']')
+                ++i;
+            while (i < n && pattern[i] != ']') {
+                if (pattern[i] == '\\')
+                    ++i;
+                else if (pattern[i] == '[' && i + 1 < n && pattern[i + 1] == ':') {
+                    const qsizetype close = pattern.indexOf(":]", i + 2);
+                    if (close > 0)
+                        i = close + 1;
+                }
+                ++i;
+            }
+            out += pattern.mid(from, i - from + 1);
+        } else if (c == '$') {
+            out += "\\z";
+        } else {
+            out += c;
+        }
+    }
+    return QString::fromLatin1(out);
+}
+
 struct Evaluator {
     std::vector<Node> &nodes;
     const SsiLookup &lookup;
     SsiCaptures &captures;
+    const SsiAccess &access;
+    QStringList *problems;
+    int pendingRegexes = 0; // regular expressions not tried yet: no early stop while there are any
     bool error = false;
 
     QByteArray text(int n) { return SsiSubstitute(nodes[n].token.value, lookup); }
 
+    // Whether subject matches; a pattern that does not compile counts as matching, as mod_include
+    // counts it, and leaves the groups of the last match as they were.
     bool matches(const QByteArray &subject, const QByteArray &pattern)
     {
+        --pendingRegexes;
         auto known = captures.compiled.constFind(pattern);
         if (known == captures.compiled.constEnd()) {
             if (captures.compiled.size() >= 256)
                 captures.compiled.clear();
-            known = captures.compiled.insert(pattern, QRegularExpression(QString::fromUtf8(pattern)));
+            known = captures.compiled.insert(
+                pattern, QRegularExpression(ServerPattern(pattern), QRegularExpression::DotMatchesEverythingOption));
         }
         const QRegularExpression re = *known;
         if (!re.isValid()) {
-            error = true;
-            return false;
+            if (problems)
+                *problems << QStringLiteral("The regular expression /%1/ is not valid (%2); the server takes it as "
+                                            "matching.")
+                                 .arg(QString::fromUtf8(pattern), re.errorString());
+            return true;
         }
-        const QString s = QString::fromUtf8(subject);
-        const QRegularExpressionMatch m = re.match(s);
+        const QRegularExpressionMatch m = re.match(QString::fromLatin1(subject));
         captures.groups = {};
         captures.any = true;
         if (!m.hasMatch())
             return false;
         for (int i = 0; i <= m.lastCapturedIndex() && i < 10; ++i)
             if (m.capturedStart(i) >= 0)
-                captures.groups[size_t(i)] = m.captured(i).toUtf8();
+                captures.groups[size_t(i)] = m.captured(i).toLatin1();
         return true;
     }
 
@@ -297,14 +361,21 @@ struct Evaluator {
             if (node.left < 0 || node.right < 0)
                 return error = true, false;
             const bool left = eval(node.left);
-            if (error || (t == Tok::And && !left) || (t == Tok::Or && left))
+            if (error || (!pendingRegexes && ((t == Tok::And && !left) || (t == Tok::Or && left))))
                 return left;
-            return eval(node.right);
+            const bool right = eval(node.right);
+            return t == Tok::And ? left && right : left || right;
         }
         case Tok::Not:
             return node.right >= 0 ? !eval(node.right) : false;
         case Tok::Group:
             return node.right >= 0 ? eval(node.right) : true;
+        case Tok::Access: {
+            if (node.left >= 0 || node.right < 0 ||
+                (nodes[node.right].token.type != Tok::String && nodes[node.right].token.type != Tok::Re))
+                return error = true, false;
+            return access && access(text(node.right));
+        }
         default:
             break;
         }
@@ -372,7 +443,8 @@ QByteArray SsiSubstitute(const QByteArray &text, const SsiLookup &lookup)
     return out;
 }
 
-std::optional<bool> SsiEvaluate(const QByteArray &expr, const SsiLookup &lookup, SsiCaptures &captures)
+std::optional<bool> SsiEvaluate(const QByteArray &expr, const SsiLookup &lookup, SsiCaptures &captures,
+                                const SsiAccess &access, QStringList *problems)
 {
     std::vector<Node> nodes;
     const std::optional<int> root = BuildTree(expr, nodes);
@@ -386,7 +458,11 @@ std::optional<bool> SsiEvaluate(const QByteArray &expr, const SsiLookup &lookup,
             return std::nullopt;
     if (nodes[size_t(*root)].token.type == Tok::Re)
         return std::nullopt;
-    Evaluator evaluator{nodes, lookup, captures};
+    Evaluator evaluator{nodes, lookup, captures, access, problems};
+    for (const Node &node : nodes)
+        if (node.token.type == Tok::Re && node.parent >= 0 &&
+            (nodes[size_t(node.parent)].token.type == Tok::Eq || nodes[size_t(node.parent)].token.type == Tok::Ne))
+            ++evaluator.pendingRegexes;
     const bool value = evaluator.eval(*root);
     if (evaluator.error)
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -17,6 +18,8 @@
 
 // A variable's value by name, nullopt when it is not set.
 using SsiLookup = std::function<std::optional<QByteArray>(const QByteArray &name)>;
+// The access test `-A path`: whether the server would let a request for the path through.
+using SsiAccess = std::function<bool(const QByteArray &path)>;
 
 // The groups of the last regular expression matched, for $0 to $9, and the expressions compiled so
 // far, so that a page testing the same pattern a thousand times compiles it once.
@@ -35,5 +38,9 @@ constexpr qsizetype SsiMaxValue = 8191;
 QByteArray SsiSubstitute(const QByteArray &text, const SsiLookup &lookup);
 
 // A legacy expression's truth; nullopt when it is malformed (the directive then gives the error
-// text). A regular expression that matches leaves its groups in captures.
-std::optional<bool> SsiEvaluate(const QByteArray &expr, const SsiLookup &lookup, SsiCaptures &captures);
+// text). A regular expression matches bytes as the server's does: "." is any one byte, line breaks
+// included, and "$" is the very end. One that matches leaves its groups in captures; one that will
+// not compile counts as matching, as on the server, and is described in problems (when given).
+// access answers `-A path`; without it nothing passes the test.
+std::optional<bool> SsiEvaluate(const QByteArray &expr, const SsiLookup &lookup, SsiCaptures &captures,
+                                const SsiAccess &access = {}, QStringList *problems = nullptr);

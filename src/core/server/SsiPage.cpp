@@ -8,6 +8,7 @@
 #include "core/server/SsiExpression.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 #include <cstring>
 
@@ -50,8 +51,9 @@ bool IsTail(const QByteArray &s, qsizetype q)
     return q + 2 < s.size() && s[q] == '-' && s[q + 1] == '-' && s[q + 2] == '>';
 }
 
-// The directive whose "<!--#" is at start.
-Directive ParseDirective(const QByteArray &s, qsizetype start)
+// The directive whose "<!--#" is at start. lineFeeds: its values have LF for CR LF (the file's line
+// breaks where the text has the text box's).
+Directive ParseDirective(const QByteArray &s, qsizetype start, bool lineFeeds)
 {
     Directive d;
     d.start = start;
@@ -128,6 +130,8 @@ Directive ParseDirective(const QByteArray &s, qsizetype start)
             raw = s.mid(valueFrom, q - valueFrom);
         }
         ++q; // the closing quote or the white space that ended the value
+        if (lineFeeds && raw.contains('\r'))
+            raw.replace("\r\n", "\n");
         arg.value = raw;
         d.args << arg;
     }
@@ -152,7 +156,44 @@ std::optional<QByteArray> Recode(const QByteArray &value, const QByteArray &deco
     return decoded ? SsiEncode(*decoded, encoding) : std::nullopt;
 }
 
-// One file's settings and conditional state; the variables are the whole page's.
+// The page's path from the site root as DOCUMENT_URI has it (its name alone when it lies outside).
+QString DocumentUri(const QString &documentPath, const QString &root)
+{
+    QString uri = !root.isEmpty() && documentPath.startsWith(root + QLatin1Char('/'))
+                      ? documentPath.mid(root.size())
+                      : QFileInfo(documentPath).fileName();
+    if (!uri.startsWith(QLatin1Char('/')))
+        uri.prepend(QLatin1Char('/'));
+    return uri;
+}
+
+// The request's variables as Apache's mod_include starts them for a page, in its order: those a
+// preview can know. The host, the server and the client (HTTP_HOST, SERVER_NAME, REMOTE_ADDR...)
+// stay unset, as do the program's own environment and DOCUMENT_PATH_INFO (a page has no path info).
+void StartVariables(ServerPageRun &run)
+{
+    ServerVariables &vars = run.vars;
+    const QString &path = run.input.documentPath;
+    const QByteArray uri = path.isEmpty() ? QByteArray() : DocumentUri(path, run.files.root()).toUtf8();
+    vars.set("REQUEST_METHOD", "GET");
+    vars.set("QUERY_STRING", "");
+    if (!path.isEmpty()) {
+        vars.set("REQUEST_URI", QUrl::toPercentEncoding(QString::fromUtf8(uri), "/!$&'()*+,;=:@~"));
+        vars.set("SCRIPT_NAME", uri);
+    }
+    for (const char *name : {"DATE_LOCAL", "DATE_GMT", "LAST_MODIFIED"})
+        vars.set(name, {}, true);
+    if (!path.isEmpty())
+        vars.set("DOCUMENT_URI", uri);
+    vars.set("DOCUMENT_ARGS", "");
+    if (!path.isEmpty()) {
+        vars.set("USER_NAME", {}, true);
+        vars.set("DOCUMENT_NAME", QFileInfo(path).fileName().toUtf8());
+    }
+    run.varsStarted = true;
+}
+
+// One file's settings and conditional state; the variables are the whole request's.
 struct SsiFile {
     SsiFile(ServerPageRun &run, const ServerSource &source) : run(run), source(source) {}
     ServerPageRun &run;
@@ -170,48 +211,59 @@ struct SsiFile {
     void write(const QByteArray &text) { run.out.write(text, source.label, at); }
     void error() { write(errorText); }
 
-    std::optional<QByteArray> variable(const QByteArray &name) const
+    // A lazy variable's value, worked out in this file as the server works it out in the request
+    // of the file that reads it first: the dates by this file's format (the page's time of change
+    // whichever file asks, as on the server), the owner of this file.
+    QByteArray lazyValue(const QByteArray &name) const
+    {
+        if (name == "DATE_LOCAL" || name == "DATE_GMT")
+            return SsiFormatTime(run.requestTime, timeFormat, name == "DATE_GMT");
+        if (name == "LAST_MODIFIED")
+            return SsiFormatTime(run.input.lastModified, timeFormat, false);
+        const QString owner = QFileInfo(source.canonical.isEmpty() ? source.path : source.canonical).owner();
+        return owner.isEmpty() ? QByteArray("<unknown>") : owner.toUtf8();
+    }
+
+    // An entry's value, a lazy one worked out now and kept.
+    const QByteArray &valueOf(ServerVariables::Entry &entry) const
+    {
+        if (entry.lazy) {
+            entry.value = lazyValue(entry.name);
+            entry.lazy = false;
+        }
+        return entry.value;
+    }
+
+    std::optional<QByteArray> variable(const QByteArray &name)
     {
         if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
             if (!captures.any)
                 return std::nullopt;
             return captures.groups[size_t(name[0] - '0')];
         }
-        if (run.vars.contains(name))
-            return run.vars.value(name);
-        const ServerPageInput &in = run.input;
-        if (name == "DATE_LOCAL" || name == "DATE_GMT")
-            return SsiFormatTime(QDateTime::currentDateTime(), timeFormat, name == "DATE_GMT");
-        if (name == "LAST_MODIFIED")
-            return SsiFormatTime(in.lastModified, timeFormat, false);
-        if (in.documentPath.isEmpty())
+        ServerVariables::Entry *entry = run.vars.find(name);
+        if (!entry)
             return std::nullopt;
-        if (name == "DOCUMENT_NAME")
-            return QFileInfo(in.documentPath).fileName().toUtf8();
-        if (name == "DOCUMENT_URI") {
-            const QString root = run.files.root();
-            QString uri = in.documentPath.startsWith(root + QLatin1Char('/')) ? in.documentPath.mid(root.size())
-                                                                              : QFileInfo(in.documentPath).fileName();
-            if (!uri.startsWith(QLatin1Char('/')))
-                uri.prepend(QLatin1Char('/'));
-            return uri.toUtf8();
-        }
-        return std::nullopt;
+        return valueOf(*entry);
     }
 
-    QByteArray substitute(const QByteArray &text) const
+    QByteArray substitute(const QByteArray &text)
     {
         return SsiSubstitute(text, [this](const QByteArray &name) { return variable(name); });
     }
 
-    // The file a `file` or `virtual` value names, and the folder it must stay in.
+    // The file a `file` or `virtual` value names, and the folder it must stay in. A `virtual` URL
+    // ending in "/" names the folder's index page.
     std::optional<std::pair<QString, QString>> target(const QByteArray &tag, const QByteArray &value) const
     {
-        const std::optional<QString> path = tag == "file" ? ServerFiles::FromFileAttribute(source.folder, value)
-                                                          : run.files.fromUrlPath(source.folder, value);
+        const bool file = tag == "file";
+        std::optional<QString> path =
+            file ? ServerFiles::FromFileAttribute(source.folder, value) : run.files.fromUrlPath(source.folder, value);
         if (!path)
             return std::nullopt;
-        return std::make_pair(*path, tag == "file" ? source.folder : run.files.root());
+        if (!file && ServerFiles::NamesFolder(value))
+            path = ServerFiles::FolderIndex(*path);
+        return std::make_pair(*path, file ? source.folder : run.files.root());
     }
 
     void run_(const Directive &d);
@@ -268,11 +320,15 @@ void SsiFile::include(const Directive &d)
         // only after a failure; the last one tried decides whether the error text follows.
         if ((tag == "virtual" && failed) || (tag == "onerror" && !failed))
             continue;
-        const auto found = target(tag == "file" ? tag : QByteArray("virtual"), substitute(raw));
+        const QByteArray value = substitute(raw);
+        const auto found = target(tag == "file" ? tag : QByteArray("virtual"), value);
         const ServerPageKind kind =
             found ? ServerPageKindOf(found->first, true, run.input.everyPage) : ServerPageKind::None;
+        // A URL's query reaches the page it names; a file's name has none.
+        const qsizetype mark = tag == "file" ? -1 : value.indexOf('?');
         failed = !found ||
-                 !run.include(found->first, found->second, kind == ServerPageKind::Ssi ? kind : ServerPageKind::None);
+                 !run.include(found->first, found->second, kind == ServerPageKind::Ssi ? kind : ServerPageKind::None,
+                              mark < 0 ? std::nullopt : std::optional<QByteArray>(value.mid(mark + 1)));
     }
     if (failed)
         error();
@@ -312,7 +368,12 @@ void SsiFile::config(const Directive &d)
         } else if (tag == "echomsg") {
             undefinedEcho = value;
         } else if (tag == "timefmt") {
+            // The file's own format (flastmod's), and the request's dates rewritten by it for
+            // every file from here on, as the server rewrites them.
             timeFormat = value;
+            run.vars.set("DATE_LOCAL", SsiFormatTime(run.requestTime, value, false));
+            run.vars.set("DATE_GMT", SsiFormatTime(run.requestTime, value, true));
+            run.vars.set("LAST_MODIFIED", SsiFormatTime(run.input.lastModified, value, false));
         } else if (tag == "sizefmt" && (value == "bytes" || value == "abbrev")) {
             sizeInBytes = value == "bytes";
         } else {
@@ -354,7 +415,7 @@ void SsiFile::set(const Directive &d)
             const std::optional<QByteArray> encoded = Recode(substitute(raw), decoding, encoding);
             if (!encoded)
                 return error();
-            run.setVar(*var, *encoded);
+            run.vars.set(*var, *encoded);
         } else {
             return error();
         }
@@ -364,15 +425,8 @@ void SsiFile::set(const Directive &d)
 void SsiFile::printenv()
 {
     QByteArray text;
-    auto line = [&](const QByteArray &name, const std::optional<QByteArray> &value) {
-        if (value)
-            text += SsiEscapeHtml(name) + '=' + SsiEscapeHtml(*value) + '\n';
-    };
-    for (const char *name : {"DATE_LOCAL", "DATE_GMT", "LAST_MODIFIED", "DOCUMENT_URI", "DOCUMENT_NAME"})
-        if (!run.vars.contains(name))
-            line(name, variable(name));
-    for (const QByteArray &name : run.varOrder)
-        line(name, run.vars.value(name));
+    for (ServerVariables::Entry &entry : run.vars.entries())
+        text += SsiEscapeHtml(entry.name) + '=' + SsiEscapeHtml(valueOf(entry)) + '\n';
     write(text);
 }
 
@@ -414,8 +468,16 @@ void SsiFile::condition(const Directive &d)
         printing = false;
         return;
     }
+    QStringList problems;
     const std::optional<bool> value = SsiEvaluate(
-        *arg->value, [this](const QByteArray &var) { return variable(var); }, captures);
+        *arg->value, [this](const QByteArray &var) { return variable(var); }, captures,
+        [this](const QByteArray &path) {
+            const std::optional<QString> file = run.files.fromUrlPath(source.folder, path);
+            return file && run.files.mayRequest(*file);
+        },
+        &problems);
+    for (const QString &problem : problems)
+        run.out.note(source.label, at, problem);
     if (!value)
         return failed();
     printing = condTrue = *value;
@@ -424,8 +486,17 @@ void SsiFile::condition(const Directive &d)
 }
 } // namespace
 
-void ProcessSsi(ServerPageRun &run, const ServerSource &source)
+void ProcessSsi(ServerPageRun &run, const ServerSource &source, const std::optional<QByteArray> &query)
 {
+    if (!run.varsStarted)
+        StartVariables(run);
+    // A page included by a URL with a query sees it, and so does the rest of the request after it.
+    if (query) {
+        run.vars.set("QUERY_STRING", *query);
+        run.vars.set("QUERY_STRING_UNESCAPED", SsiUnescapedQuery(*query));
+    }
+    // The top document's text is the text box's, CR LF whatever its file has.
+    const bool lineFeeds = run.input.lineFeedsOnly && run.chain.size() == 1;
     SsiFile file{run, source};
     const QByteArray &text = source.text;
     qsizetype pos = 0;
@@ -435,7 +506,7 @@ void ProcessSsi(ServerPageRun &run, const ServerSource &source)
             run.out.copy(text, pos, (start < 0 ? text.size() : start) - pos, source.label);
         if (start < 0)
             return;
-        const Directive d = ParseDirective(text, start);
+        const Directive d = ParseDirective(text, start, lineFeeds);
         if (!d.complete) {
             // An unfinished directive at the end of the file: the error text, and the rest is gone.
             file.at = start;

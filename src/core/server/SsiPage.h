@@ -4,5 +4,6 @@
 
 #include "core/server/ServerFiles.h"
 
-// Processes the source's directives into the run's output.
-void ProcessSsi(ServerPageRun &run, const ServerSource &source);
+// Processes the source's directives into the run's output; query is what followed "?" in the URL
+// that included it.
+void ProcessSsi(ServerPageRun &run, const ServerSource &source, const std::optional<QByteArray> &query = std::nullopt);

@@ -173,6 +173,7 @@ void PreviewServer::servePreview(QWebEngineUrlRequestJob *job, const Preview &pr
                                                                : QFileInfo(preview.source.documentPath).lastModified();
     input.kind = preview.source.kind;
     input.everyPage = preview.source.everyPage;
+    input.lineFeedsOnly = preview.source.lineFeedsOnly;
     input.openText = [texts = preview.source.openTexts](const QString &path) -> std::optional<QByteArray> {
         const auto text = texts.constFind(path);
         return text == texts.constEnd() ? std::nullopt : std::optional<QByteArray>(*text);

@@ -29,6 +29,7 @@ struct PreviewSource {
     QString documentPath;
     ServerPageKind kind = ServerPageKind::None;
     bool everyPage = false;
+    bool lineFeedsOnly = false; // the document's file breaks its lines with LF alone (ServerPage.h)
     QHash<QString, QByteArray> openTexts;
 };
 
