@@ -11,7 +11,7 @@ packages=(
   fonts-liberation
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox
   dpkg-dev file clang-format shared-mime-info
-  apache2-bin libtidy-dev lintian desktop-file-utils appstream
+  apache2-bin libtidy-dev libeditorconfig-dev lintian desktop-file-utils appstream
 )
 [ "${1:-}" = format ] && packages=(clang-format git)
 missing=()

@@ -3,6 +3,7 @@
 // before "|" is what was there, the keys are typed at the caret one by one, the text after "|"
 // stays after it.
 #include "core/html/MarkupContext.h"
+#include "core/html/EndTagBalance.h"
 #include "core/html/HtmlFacts.h"
 
 #include <gtest/gtest.h>
@@ -24,19 +25,26 @@ Picture Read(QByteArrayView drawing)
     return {drawing.first(caret).toByteArray(), drawing.sliced(caret + 1).toByteArray()};
 }
 
-// Types the keys as the editor does with completion on: ">" writes the end tag after the caret,
-// "</" completes the end tag before it.
+// Whether the page's balance wants the end tag of the element the ">" before the caret opened.
+bool Wanted(EndTagBalance &balance, const QByteArray &text, qsizetype caret)
+{
+    const QByteArray name = MarkupContext::OpenedBy(QByteArrayView(text).first(caret));
+    const auto read = [&](qsizetype from, qsizetype to) { return QByteArrayView(text).sliced(from, to - from); };
+    return !name.isEmpty() && balance.endTagWanted(read, text.size(), caret, name);
+}
+
+// Types the keys as the editor does with completion on: ">" writes the end tag after the caret
+// when the page's balance wants it, "</" completes the end tag before it.
 QByteArray Type(QByteArrayView drawing, QByteArrayView keys)
 {
     Picture p = Read(drawing);
     for (char key : keys) {
         p.before += key;
-        const qsizetype lineEnd = p.after.indexOf('\r');
-        const QByteArrayView rest = lineEnd < 0 ? QByteArrayView(p.after) : QByteArrayView(p.after).first(lineEnd);
-        if (key == '>')
-            p.after.prepend(MarkupContext::EndTagAfter(p.before, rest));
+        EndTagBalance balance;
+        if (key == '>' && Wanted(balance, p.before + p.after, p.before.size()))
+            p.after.prepend("</" + MarkupContext::OpenedBy(p.before) + '>');
         else if (key == '/')
-            p.before += MarkupContext::EndTagCompletion(p.before);
+            p.before += MarkupContext::EndTagCompletion(p.before).text;
     }
     return p.before + '|' + p.after;
 }
@@ -71,8 +79,20 @@ TEST(MarkupContext, WritesEndTagsAsTagsAreTyped)
         {"self_closed_after_attributes", "<jsp:include page=\"a.jsp\" /|", ">", "<jsp:include page=\"a.jsp\" />|"},
         {"end_tag_already_follows_on_the_line", "|</p>", "<p>", "<p>|</p>"},
         {"end_tag_in_other_case_follows", "|text</P>", "<p>", "<p>|text</P>"},
-        {"end_tag_only_on_a_later_line", "|\r\n</p>", "<p>", "<p>|</p>\r\n</p>"},
+        {"end_tag_on_a_later_line", "|\r\n</p>", "<p>", "<p>|\r\n</p>"},
         {"longer_name_follows", "|</pre>", "<p>", "<p>|</p></pre>"},
+        // By the balance of the page: the elements of the name open at the caret against the end
+        // tags after it that close one of them.
+        {"second_section_gets_its_own", "<section>X\r\n|</section>", "<section>",
+         "<section>X\r\n<section>|</section></section>"},
+        {"nested_same_name_inside_out", "|", "<div><div>", "<div><div>|</div></div>"},
+        {"before_a_closed_element_of_the_name", "|<div>x</div>", "<div>", "<div>|</div><div>x</div>"},
+        {"end_tag_far_below", "<body>\r\n<div>\r\n|\r\n<p>a</p>\r\n</div>\r\n</body>", "<div>",
+         "<body>\r\n<div>\r\n<div>|</div>\r\n<p>a</p>\r\n</div>\r\n</body>"},
+        {"end_tag_in_a_comment_does_not_count", "|<!-- </p> -->", "<p>", "<p>|</p><!-- </p> -->"},
+        {"item_before_an_item", "<ul>\r\n|\r\n<li>b</li>\r\n</ul>", "<li>",
+         "<ul>\r\n<li>|</li>\r\n<li>b</li>\r\n</ul>"},
+        {"closed_by_the_end_tag_of_its_parent_below", "<ul>|</ul>", "<li>", "<ul><li>|</li></ul>"},
         {"inside_a_quoted_value", "<a title=\"|", "<b>", "<a title=\"<b>|"},
         {"inside_a_comment", "<!-- |", "<b>", "<!-- <b>|"},
         {"inside_a_script", "<script>if (a |", "<b>", "<script>if (a <b>|"},
@@ -144,6 +164,15 @@ TEST(MarkupContext, OffersWhatFitsWhereTheCaretStands)
         {"files_of_a_link", "<a href=\"img/|", Kind::Files, "img/", "", "", "a", "href"},
         {"files_of_an_image", "<IMG SRC=\"|", Kind::Files, "", "", "", "img", "src"},
         {"files_of_a_form", "<form action=\"|", Kind::Files, "", "", "", "form", "action"},
+        {"files_from_the_root", "<a href=\"/img/|", Kind::Files, "/img/", "", "", "a", "href"},
+        {"files_of_a_style_attribute_url", "<p style=\"background: url(/img/|", Kind::Files, "/img/", "", "", "p",
+         "url"},
+        {"files_of_a_quoted_url", "<style>p { background: url('../|", Kind::Files, "../", "", "", "style", "url"},
+        {"url_finished", "<style>p { background: url(a.gif) |", Kind::None},
+        {"style_attribute_without_url", "<p style=\"color: |", Kind::None},
+        {"files_of_an_include_from_the_root", "<!--#include virtual=\"/inc/|", Kind::Files, "/inc/", "", "", "include",
+         "virtual"},
+        {"files_of_a_jsp_include_action", "<jsp:include page=\"/|", Kind::Files, "/", "", "", "jsp:include", "page"},
         {"free_value", "<p class=\"|", Kind::None},
         {"free_value_title", "<p title=\"a|", Kind::None},
         {"entities_after_an_ampersand", "&|", Kind::Entities, "", "amp lt gt quot apos nbsp"},
@@ -220,23 +249,28 @@ TEST(MarkupContext, EnterKeepsTheIndentation)
         const char *picture; // the line left, "|" where Enter was pressed
         const char *indent;
         const char *after = "";
+        IndentUnit unit = {};
     } rows[] = {
         {"blanks_kept", "  <p>text|", "  "},
         {"tabs_kept", "\t\t<p>text|", "\t\t"},
         {"blank_line", "\t|", "\t"},
         {"no_indentation", "text|", ""},
         {"one_step_after_an_open_start_tag", "\t<ul>|", "\t\t"},
-        {"end_tag_after_the_caret_goes_down", "  <ul>|</ul>", "  \t", "\r\n  "},
+        {"end_tag_after_the_caret_goes_down", "\t<ul>|</ul>", "\t\t", "\r\n\t"},
+        {"in_two_spaces", "  <div>|</div>", "    ", "\r\n  ", {false, 2, 8, false}},
+        {"spaces_in_a_tab_page_stay_spaces", "  <div>|", "          ", "", {}},
+        {"tab_page_that_mixes_already", "  <div>|", "  \t", "", {true, 1, 8, true}},
         {"other_end_tag_stays", "<ul>|</ol>", "\t"},
         {"void_element", "<br>|", ""},
         {"closed_element", "<p>a</p>|", ""},
         {"page_elements", "<body>|", ""},
+        {"page_elements_end_tag_goes_down", "<body>|</body>", "", "\r\n"},
         {"bracket_in_text", "a > b|", ""},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         const Picture p = Read(row.picture);
-        const MarkupContext::LineStart start = MarkupContext::NewLineAt(p.before, p.after);
+        const MarkupContext::LineStart start = MarkupContext::NewLineAt(p.before, p.after, row.unit);
         EXPECT_EQ(start.indent.toStdString(), row.indent);
         EXPECT_EQ(start.after.toStdString(), row.after);
     }

@@ -4,6 +4,7 @@
 #include "editor/text/MarkupCompletion.h"
 #include "support/ProgramFixture.h"
 
+#include "core/preview/PreviewPlan.h"
 #include "documents/DocumentCommands.h"
 #include "options/frmOptions.h"
 
@@ -245,7 +246,7 @@ TEST_F(Typing, EndTagsNamesAndIndentation)
         {"nothing_in_a_script", "<script>|</script>", "a<b{Enter}", "<script>a<b\r\n|</script>"},
         {"nothing_in_text", "<p>|", "sec{Ctrl+Space}{Enter}", "<p>sec\r\n|"},
         {"indentation_kept", "\t<p>a|", "{Enter}b", "\t<p>a\r\n\tb|"},
-        {"one_step_in_an_open_element", "  <ul>|</ul>", "{Enter}", "  <ul>\r\n  \t|\r\n  </ul>"},
+        {"one_step_in_an_open_element", "\t<ul>|</ul>", "{Enter}", "\t<ul>\r\n\t\t|\r\n\t</ul>"},
         {"undo_takes_back_the_indentation_at_once", "  <ul>|</ul>", "{Enter}{Ctrl+Z}", "  <ul>\r\n|</ul>"},
         // What was written for the user and is then typed anyway is typed over, not written twice.
         {"completed_end_tag_typed_over", "<p>a|", "</p>", "<p>a</p>|"},
@@ -255,7 +256,7 @@ TEST_F(Typing, EndTagsNamesAndIndentation)
         {"written_end_tag_typed_after_a_correction", "|", "<b>tx{Backspace}ext</b>", "<b>text</b>|"},
         {"another_key_ends_the_typing_over", "<p>a|", "</px", "<p>a</p>x|"},
         {"a_caret_moved_away_ends_it", "<p>a|", "</{Left}{Right}p>", "<p>a</p>p>|"},
-        {"a_caret_moved_away_keeps_the_end_tag", "|", "<b>x{Left}{Right}</b>", "<b>x</b>|</b>"},
+        {"a_caret_moved_away_and_back_still_types_over", "|", "<b>x{Left}{Right}</b>", "<b>x</b>|"},
         {"undo_after_typing_over", "<p>a|", "</p{Ctrl+Z}", "<p>a</|"},
         {"undo_after_the_end_tag_typed_by_hand", "|", "<b>x</{Ctrl+Z}", "<b>x</|</b>"},
         {"nothing_typed_over_after_undo", "<p>a|", "</{Ctrl+Z}p>", "<p>a</p>|"},
@@ -290,6 +291,56 @@ TEST_F(Typing, OffLeavesTheIndentationOnly)
         {"no_list", "|", "<sec{Enter}", "<sec\r\n|"},
         {"no_list_on_demand", "|", "<{Ctrl+Space}{Enter}", "<\r\n|"},
         {"indentation_kept", "\t<p>a|", "{Enter}b", "\t<p>a\r\n\tb|"},
+        {"no_outdent", "<p>\r\n\t|", "</p>", "<p>\r\n\t</p>|"},
+        {"no_end_tag_by_the_balance", "<section>X\r\n|</section>", "<section>", "<section>X\r\n<section>|</section>"},
+    };
+    run(rows);
+}
+
+// A page typed line by line as in a plain editor, end tags typed by hand each on its own line:
+// the end tags written for the user give way to the typed ones, and every line takes the page's
+// indentation.
+TEST_F(Typing, APageTypedLineByLine)
+{
+    const QByteArray keys = "<html>{Enter}<head>{Enter}<title>Shop</title>{Enter}</head>{Enter}<body>{Enter}"
+                            "<main>{Enter}<ul>{Enter}<li>a</li>{Enter}<li>b</li>{Enter}</ul>{Enter}</main>{Enter}"
+                            "</body>{Enter}</html>";
+    const Row rows[] = {
+        {"tabs_on_a_new_page", "|", keys.constData(),
+         "<html>\r\n<head>\r\n<title>Shop</title>\r\n</head>\r\n<body>\r\n<main>\r\n\t<ul>\r\n\t\t<li>a</li>\r\n"
+         "\t\t<li>b</li>\r\n\t</ul>\r\n</main>\r\n</body>\r\n</html>|"},
+        {"nested_elements_of_one_name", "|", "<section>X{Enter}<section>Y",
+         "<section>X\r\n<section>Y|</section></section>"},
+        {"end_tag_typed_over_on_a_later_line", "|", "<p>{Enter}x{Enter}</p>", "<p>\r\n\tx\r\n</p>|"},
+        {"end_tag_completed_over_on_a_later_line", "|", "<div>{Enter}x{Enter}</", "<div>\r\n\tx\r\n</div>|"},
+        {"undo_brings_the_written_end_tag_back", "|", "<p>{Enter}x{Enter}</{Ctrl+Z}", "<p>\r\n\tx\r\n\t</|\r\n</p>"},
+        {"an_end_tag_typed_by_the_user_stays", "<p>\r\n|\r\n</p>", "</p>", "<p>\r\n</p>|\r\n</p>"},
+        {"two_spaces_of_the_page", "<div>\r\n  <p>a</p>\r\n|", "<ul>{Enter}x",
+         "<div>\r\n  <p>a</p>\r\n<ul>\r\n  x|\r\n</ul>"},
+        {"tabs_of_the_page", "<div>\r\n\t<p>a</p>\r\n|", "<ul>{Enter}x",
+         "<div>\r\n\t<p>a</p>\r\n<ul>\r\n\tx|\r\n</ul>"},
+        {"no_indentation_in_the_page", "<p>a</p>\r\n|", "<ul>{Enter}x", "<p>a</p>\r\n<ul>\r\n\tx|\r\n</ul>"},
+        {"spaces_typed_in_a_tab_page_stay_spaces", "\t<p>a</p>\r\n|", "  <div>{Enter}x",
+         "\t<p>a</p>\r\n  <div>\r\n          x|\r\n  </div>"},
+        {"outdent_to_the_start_tag", "<ul>\r\n\t<li>a</li>\r\n\t|", "</", "<ul>\r\n\t<li>a</li>\r\n</ul>|"},
+    };
+    run(rows);
+}
+
+// The site's .editorconfig sets the unit: two spaces, as the issue's site had, whatever the page holds.
+TEST_F(Typing, IndentationOfTheEditorConfig)
+{
+    QTemporaryDir site;
+    ASSERT_TRUE(site.isValid());
+    QFile config(site.filePath(QStringLiteral(".editorconfig")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("root = true\n[*.html]\nindent_style = space\nindent_size = 2\n");
+    config.close();
+    box.completion().setPageFile([&] { return site.filePath(QStringLiteral("index.html")); });
+    const Row rows[] = {
+        {"an_indented_element", "|", "  <div>{Enter}x", "  <div>\r\n    x|\r\n  </div>"},
+        {"over_the_pages_tabs", "\t<p>a</p>\r\n|", "<ul>{Enter}<li>a</li>{Enter}</ul>",
+         "\t<p>a</p>\r\n<ul>\r\n  <li>a</li>\r\n</ul>|"},
     };
     run(rows);
 }
@@ -354,6 +405,78 @@ TEST_F(Typing, FilesBesideThePage)
     typeAndWait("<a href=\"i");
     type("{Enter}");
     EXPECT_EQ(picture().toStdString(), "<a href=\"index.html|");
+}
+
+// "/" paths from the site's root, ".." after any "/", and never the program's own preview files.
+TEST_F(Typing, FilesFromTheSitesRoot)
+{
+    QTemporaryDir site;
+    ASSERT_TRUE(site.isValid());
+    for (const char *name : {"inc/header.html", "shop/cart.jsp", "shop/.draft.jsp", "img/logo.png"}) {
+        QDir().mkpath(QFileInfo(site.filePath(QString::fromUtf8(name))).path());
+        QFile file(site.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString preview = site.filePath(QStringLiteral("shop/cart.jsp.tmp"));
+    QFile previewFile(preview);
+    ASSERT_TRUE(previewFile.open(QIODevice::WriteOnly));
+    previewFile.write(PreviewFileBytes(PreviewHeader(preview), "<p>x</p>", Encoding::utf8()));
+    previewFile.close();
+    box.completion().setPageFolder([&] { return site.filePath(QStringLiteral("shop")); });
+    box.completion().setSiteRoot([&] { return std::optional<QString>(site.path()); });
+    QSignalSpy shown(&box.completion(), &MarkupCompletion::filesShown);
+    auto listed = [&](QByteArrayView picture, QByteArrayView keys) {
+        set(picture);
+        // The list for the last key, not one for a key before it.
+        type(keys.chopped(1));
+        const qsizetype before = shown.size();
+        type(keys.last(1));
+        if (shown.size() == before && !shown.wait(5000))
+            return std::string("(no list)");
+        QStringList items;
+        // The list's items, read by walking it from its first.
+        box.SendScintilla(QsciScintillaBase::SCI_AUTOCSELECT, 0UL, "");
+        for (int i = 0; i < 20 && listShown(); ++i) {
+            char item[256] = {};
+            box.SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0UL, static_cast<void *>(item));
+            if (!items.isEmpty() && items.last() == QString::fromUtf8(item))
+                break;
+            items.append(QString::fromUtf8(item));
+            type("{Down}");
+        }
+        type("{Esc}");
+        return items.join(QLatin1Char(' ')).toStdString();
+    };
+    const struct {
+        const char *name;
+        const char *picture;
+        const char *keys;
+        const char *items;
+    } rows[] = {
+        {"the_root", "|", "<a href=\"/", "img/ inc/ shop/"},
+        {"a_folder_from_the_root", "|", "<!--#include virtual=\"/inc/", "header.html"},
+        {"up_after_a_slash", "|", "<img src=\"/inc/../img/", "logo.png"},
+        {"beside_the_page_without_its_preview_or_hidden_files", "|", "<a href=\"", "cart.jsp"},
+        {"parent_folder", "|", "<a href=\"../", "img/ inc/ shop/"},
+        {"style_sheet_url", "<style>|</style>", "background: url(/img/", "logo.png"},
+        {"jsp_include", "|", "<jsp:include page=\"/inc/", "header.html"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(listed(row.picture, row.keys), row.items);
+    }
+    // Taken from the list, a folder opens its own.
+    auto typeAndWait = [&](QByteArrayView keys, QByteArrayView last) {
+        type(keys);
+        const qsizetype before = shown.size();
+        type(last);
+        ASSERT_TRUE(shown.size() > before || shown.wait(5000));
+    };
+    set("|");
+    typeAndWait("<a href=\"", "/");
+    typeAndWait("{Down}", "{Enter}");
+    type("{Enter}");
+    EXPECT_EQ(picture().toStdString(), "<a href=\"/inc/header.html|");
 }
 
 // The option in the Options dialog: on by default, stored, and applied to every open window.

@@ -142,29 +142,44 @@ bool Finished(const MarkupPiece &piece, QByteArrayView text)
     return true;
 }
 
+// An element open at the caret: its name as written, and where its start tag begins.
+struct Opened {
+    QByteArrayView name;
+    qsizetype at = 0;
+};
+
+QByteArrayView NameOf(const Opened &e)
+{
+    return e.name;
+}
+QByteArrayView NameOf(const QByteArray &name)
+{
+    return name;
+}
+
 // Opens an element: first the open elements its start tag ends without end tags, as a browser's
 // parser ends them.
-void Open(QList<QByteArrayView> &open, QByteArrayView incoming)
+template <typename Element> void Open(QList<Element> &open, QByteArrayView incoming, Element element)
 {
     for (bool again = true; again;) {
         again = false;
         for (qsizetype k = open.size() - 1; k >= 0; --k) {
-            if (HtmlFacts::EndsImplicitly(open[k], incoming)) {
+            if (HtmlFacts::EndsImplicitly(NameOf(open[k]), incoming)) {
                 open.resize(k);
                 again = true;
                 break;
             }
-            if (HtmlFacts::StopsSearch(open[k], incoming))
+            if (HtmlFacts::StopsSearch(NameOf(open[k]), incoming))
                 break;
         }
     }
-    open.append(incoming);
+    open.append(std::move(element));
 }
 
-void Close(QList<QByteArrayView> &open, QByteArrayView name)
+template <typename Element> void Close(QList<Element> &open, QByteArrayView name)
 {
     for (qsizetype k = open.size() - 1; k >= 0; --k) {
-        if (same(open[k], name)) {
+        if (same(NameOf(open[k]), name)) {
             open.resize(k);
             return;
         }
@@ -173,7 +188,7 @@ void Close(QList<QByteArrayView> &open, QByteArrayView name)
 
 // The text before the caret as a browser reads it.
 struct Reading {
-    QList<QByteArrayView> open;        // the elements open at the caret, names as written
+    QList<Opened> open;                // the elements open at the caret
     std::optional<MarkupPiece> around; // the piece the caret stands in, unfinished
     std::optional<MarkupPiece> last;   // the last piece, finished
     QByteArrayView raw;                // the script or style sheet whose text holds the caret
@@ -195,7 +210,7 @@ Reading Read(QByteArrayView text)
         r.last = piece;
         r.textFrom = piece.span.end;
         if (piece.kind == PieceKind::StartTag && !piece.empty) {
-            Open(r.open, piece.name);
+            Open(r.open, piece.name, Opened{piece.name, piece.span.start});
             if (piece.span.end == text.size() && (same(piece.name, "script") || same(piece.name, "style")))
                 r.raw = piece.name;
         } else if (piece.kind == PieceKind::EndTag) {
@@ -229,11 +244,11 @@ QList<QByteArray> Matching(const QList<QByteArrayView> &names, QByteArrayView ty
 
 // The elements offered where the open elements are these: the children fixed for the innermost
 // (or, when it fixes none, for the one around it: li in ul after an unclosed li), then the rest.
-QList<QByteArrayView> ElementsIn(const QList<QByteArrayView> &open)
+QList<QByteArrayView> ElementsIn(const QList<Opened> &open)
 {
     QList<QByteArrayView> names;
     for (qsizetype k = open.size() - 1; k >= 0 && k >= open.size() - 2 && names.isEmpty(); --k)
-        names = HtmlFacts::ChildrenOf(open[k]);
+        names = HtmlFacts::ChildrenOf(open[k].name);
     return names + HtmlFacts::ElementNames();
 }
 
@@ -277,6 +292,30 @@ std::optional<MarkupContext::Offer> EntityAtEnd(QByteArrayView text)
     return std::nullopt;
 }
 
+// The address being written at the end of a style sheet's text (a <style> element's or a style
+// attribute's): what follows "url(" and its quote, when the address is not finished.
+std::optional<MarkupContext::Offer> UrlAtEnd(QByteArrayView text)
+{
+    const qsizetype url = text.lastIndexOf("url(");
+    if (url < 0)
+        return std::nullopt;
+    qsizetype from = url + 4;
+    while (from < text.size() && isBlank(text[from]))
+        ++from;
+    char quote = 0;
+    if (from < text.size() && (text[from] == '"' || text[from] == '\''))
+        quote = text[from++];
+    const QByteArrayView address = text.sliced(from);
+    for (char c : address)
+        if (c == ')' || c == '"' || c == '\'' || c == quote || isBlank(c))
+            return std::nullopt;
+    MarkupContext::Offer offer;
+    offer.kind = Kind::Files;
+    offer.typed = address.toByteArray();
+    offer.attribute = "url";
+    return offer;
+}
+
 // Past the name of a tag or directive: its attributes (less those written), or the values or the
 // files of the attribute whose quoted value holds the caret.
 MarkupContext::Offer PastName(QByteArrayView text, const TagTail &tail, Kind attributesKind,
@@ -307,7 +346,7 @@ MarkupContext::Offer PastName(QByteArrayView text, const TagTail &tail, Kind att
     }
 }
 
-MarkupContext::Offer InStartTag(QByteArrayView text, const MarkupPiece &piece, const QList<QByteArrayView> &open)
+MarkupContext::Offer InStartTag(QByteArrayView text, const MarkupPiece &piece, const QList<Opened> &open)
 {
     const TagTail tail = ReadTag(text, piece.span.start + 1, true);
     const bool jsp = tail.name.startsWith("jsp:");
@@ -322,6 +361,13 @@ MarkupContext::Offer InStartTag(QByteArrayView text, const MarkupPiece &piece, c
             entity->attribute = Lower(tail.attribute);
             return *entity;
         }
+    }
+    if (!jsp && tail.state == TagTail::State::Quoted && same(tail.attribute, "style")) {
+        std::optional<MarkupContext::Offer> url = UrlAtEnd(text.sliced(tail.valueStart));
+        if (!url)
+            return {};
+        url->element = element;
+        return *url;
     }
     MarkupContext::Offer offer = PastName(text, tail, Kind::Attributes, HtmlFacts::AttributesOf(element), Kind::Values,
                                           HtmlFacts::ValuesOf(element, tail.attribute));
@@ -367,15 +413,21 @@ MarkupContext::Offer MarkupContext::OfferAt(QByteArrayView before)
             return InDirective(before, piece.span.start + 3, "jsp");
         return {};
     }
-    if (!r.raw.isEmpty())
-        return {};
+    if (!r.raw.isEmpty()) {
+        if (!same(r.raw, "style"))
+            return {};
+        std::optional<Offer> url = UrlAtEnd(before.sliced(r.textFrom));
+        if (url)
+            url->element = "style";
+        return url.value_or(Offer());
+    }
     const QByteArrayView text = before.sliced(r.textFrom);
     if (text.endsWith('<'))
         return Make(Kind::Elements, {}, ElementsIn(r.open));
     return EntityAtEnd(text).value_or(Offer());
 }
 
-QByteArray MarkupContext::EndTagAfter(QByteArrayView before, QByteArrayView restOfLine)
+QByteArray MarkupContext::OpenedBy(QByteArrayView before)
 {
     if (!before.endsWith('>'))
         return {};
@@ -383,17 +435,10 @@ QByteArray MarkupContext::EndTagAfter(QByteArrayView before, QByteArrayView rest
     if (r.around || !r.last || r.last->kind != PieceKind::StartTag || r.last->empty ||
         r.last->span.end != before.size())
         return {};
-    const QByteArrayView name = r.last->name;
-    for (qsizetype at = restOfLine.indexOf("</"); at >= 0; at = restOfLine.indexOf("</", at + 2)) {
-        const qsizetype after = at + 2 + name.size();
-        if (after <= restOfLine.size() && same(restOfLine.sliced(at + 2, name.size()), name) &&
-            (after == restOfLine.size() || restOfLine[after] == '>' || isBlank(restOfLine[after])))
-            return {};
-    }
-    return "</" + name.toByteArray() + '>';
+    return r.last->name.toByteArray();
 }
 
-QByteArray MarkupContext::EndTagCompletion(QByteArrayView before)
+MarkupContext::EndTagStart MarkupContext::EndTagCompletion(QByteArrayView before)
 {
     if (!before.endsWith("</"))
         return {};
@@ -401,13 +446,24 @@ QByteArray MarkupContext::EndTagCompletion(QByteArrayView before)
     if (r.around)
         return {};
     if (!r.raw.isEmpty())
-        return r.raw.toByteArray() + '>';
+        return {r.raw.toByteArray() + '>', -1};
     if (r.open.isEmpty())
         return {};
-    return r.open.last().toByteArray() + '>';
+    return {r.open.last().name.toByteArray() + '>', r.open.last().at};
 }
 
-MarkupContext::LineStart MarkupContext::NewLineAt(QByteArrayView lineBefore, QByteArrayView restOfLine)
+void MarkupContext::OpenElement(QList<QByteArray> &open, QByteArrayView incoming)
+{
+    Open(open, incoming, incoming.toByteArray());
+}
+
+void MarkupContext::CloseElement(QList<QByteArray> &open, QByteArrayView name)
+{
+    Close(open, name);
+}
+
+MarkupContext::LineStart MarkupContext::NewLineAt(QByteArrayView lineBefore, QByteArrayView restOfLine,
+                                                  const IndentUnit &unit)
 {
     LineStart start;
     qsizetype indent = 0;
@@ -424,10 +480,10 @@ MarkupContext::LineStart MarkupContext::NewLineAt(QByteArrayView lineBefore, QBy
         r.last->span.end != line.size())
         return start;
     const QByteArrayView name = r.last->name;
-    if (same(name, "html") || same(name, "head") || same(name, "body"))
-        return start;
     const QByteArray first = start.indent;
-    start.indent += '\t';
+    // The page's outer elements hold their contents at their own indentation.
+    if (!same(name, "html") && !same(name, "head") && !same(name, "body"))
+        start.indent = IndentDeeper(first, unit);
     qsizetype rest = 0;
     while (rest < restOfLine.size() && isBlank(restOfLine[rest]))
         ++rest;

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the caret stands in the markup, read from the text before it, and what the editor offers
 // or writes there: element names after "<", a start tag's attributes, an attribute's fixed values
-// or files, entity names after "&", the directives of server pages, the end tag that goes with a
-// start tag just typed or with "</", and the indentation of a new line. The facts come from
-// HtmlFacts; the editor's MarkupCompletion shows the lists and writes the text. Callers hand in the
-// text before the caret within Reach bytes (never the whole of a large page), as UTF-8 or any
-// encoding where markup characters are single ASCII bytes.
+// or files (a style sheet's url( too), entity names after "&", the directives of server pages, the end tag that goes
+// with a start tag just typed or with "</", and the indentation of a new line. The facts come from HtmlFacts; the
+// editor's MarkupCompletion shows the lists and writes the text. Callers hand in the text before the caret within Reach
+// bytes (never the whole of a large page), as UTF-8 or any encoding where markup characters are single ASCII bytes.
 #pragma once
+
+#include "core/text/Indentation.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -45,25 +46,37 @@ struct Offer {
 // What to offer with the caret at the end of before.
 Offer OfferAt(QByteArrayView before);
 
-// The end tag to write after the caret once the ">" at the end of before has closed a start tag:
-// "</section>" in the case the tag was typed in; empty for void elements, "/>", a ">" that closes
-// no start tag, and when the same end tag already follows on the line (restOfLine, after the caret).
-QByteArray EndTagAfter(QByteArrayView before, QByteArrayView restOfLine);
+// The element the ">" at the end of before has just opened by closing its start tag, its name as
+// written in it ("Section"); empty for void elements, "/>" and a ">" that closes no start tag.
+// Whether its end tag is written is EndTagBalance's to say.
+QByteArray OpenedBy(QByteArrayView before);
 
 // What completes the "</" at the end of before: the name of the element still open there as a
 // browser's parser sees it (implied ends applied), as written in its start tag, and ">"; the
 // script or style sheet whose text holds the caret; empty where nothing is open or "</" is not
-// the start of an end tag (in a comment, a tag, a server block).
-QByteArray EndTagCompletion(QByteArrayView before);
+// the start of an end tag (in a comment, a tag, a server block). startTag: where in before the
+// start tag of that element begins (-1 for a script or style sheet's text).
+struct EndTagStart {
+    QByteArray text;
+    qsizetype startTag = -1;
+};
+EndTagStart EndTagCompletion(QByteArrayView before);
+
+// The open elements as a browser's parser keeps them, innermost last: a start tag of incoming
+// first ends those it ends without end tags; an end tag closes the innermost of its name and all
+// inside it.
+void OpenElement(QList<QByteArray> &open, QByteArrayView incoming);
+void CloseElement(QList<QByteArray> &open, QByteArrayView name);
 
 // The text Enter adds around the caret: the indentation of the line it left (lineBefore, the text
-// of that line before the break), and one step more (a tab) when that line ends with a start tag
-// it leaves open. When the line's end tag came right after the caret (restOfLine), it goes to a
-// line of its own at the first indentation: after holds what to write after the caret for that.
+// of that line before the break), and one unit more (IndentDeeper) when that line ends with a
+// start tag it leaves open. When the line's end tag came right after the caret (restOfLine), it
+// goes to a line of its own at the first indentation: after holds what to write after the caret
+// for that.
 struct LineStart {
     QByteArray indent;
     QByteArray after;
     bool operator==(const LineStart &) const = default;
 };
-LineStart NewLineAt(QByteArrayView lineBefore, QByteArrayView restOfLine);
+LineStart NewLineAt(QByteArrayView lineBefore, QByteArrayView restOfLine, const IndentUnit &unit = {});
 } // namespace MarkupContext

@@ -6,11 +6,13 @@
 #include "core/state/SettingsStore.h"
 #include "editor/text/TextBox.h"
 
+#include <QDir>
 #include <QHash>
 #include <QKeyEvent>
 #include <QPromise>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -18,6 +20,15 @@ namespace
 using Kind = MarkupContext::Offer::Kind;
 
 constexpr qsizetype LineReach = 64 << 10; // bytes of a line read for its indentation and end tags
+
+// The hidden mark on end tags written for the user (the colouring's and the problems' indicators
+// lie below it).
+constexpr int WrittenIndicator = 28;
+
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // An entity as the list shows it: its name and the character, or the character's code point
 // where the document's encoding cannot show it or it has no picture (spaces, joiners).
@@ -45,7 +56,21 @@ MarkupCompletion::MarkupCompletion(TextBox *box, std::function<QString()> pageFo
     connect(box, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length) { textModified(position, type, length); });
     connect(box, &TextBox::mouseClicked, this, &MarkupCompletion::forget);
+    // A .editorconfig may have been changed while the focus was elsewhere.
+    connect(box, &TextBox::focusGained, this, [this] { m_configFor.reset(); });
+    box->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, WrittenIndicator, QsciScintillaBase::INDIC_HIDDEN);
     box->installEventFilter(this);
+}
+
+void MarkupCompletion::setSiteRoot(std::function<std::optional<QString>()> siteRoot)
+{
+    m_siteRoot = std::move(siteRoot);
+}
+
+void MarkupCompletion::setPageFile(std::function<QString()> pageFile)
+{
+    m_pageFile = std::move(pageFile);
+    m_configFor.reset();
 }
 
 void MarkupCompletion::setPageFolder(std::function<QString()> pageFolder)
@@ -166,6 +191,16 @@ bool MarkupCompletion::aheadHolds() const
 
 void MarkupCompletion::textModified(int position, int type, int length)
 {
+    if (type & QsciScintillaBase::SC_MOD_INSERTTEXT)
+        m_balance.changed(position, 0, length);
+    else if (type & QsciScintillaBase::SC_MOD_DELETETEXT)
+        m_balance.changed(position, length, 0);
+    // Text the user puts right after a written end tag is the user's.
+    if (!m_writing && (type & QsciScintillaBase::SC_MOD_INSERTTEXT) &&
+        m_box->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, WrittenIndicator, long(position)) != 0) {
+        m_box->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, WrittenIndicator);
+        m_box->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, long(position), long(length));
+    }
     if (m_writing || m_at < 0 ||
         !(type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)))
         return;
@@ -263,21 +298,18 @@ void MarkupCompletion::charAdded(int c)
     if (!isOn())
         return;
     if (c == '>') {
-        const QByteArray end = MarkupContext::EndTagAfter(before(), restOfLine());
-        if (!end.isEmpty())
+        const QByteArray name = MarkupContext::OpenedBy(before());
+        const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const auto read = [this](qsizetype from, qsizetype to) { return m_box->bytesIn(from, to); };
+        if (!name.isEmpty() && m_balance.endTagWanted(read, m_box->byteLength(), caret, name)) {
+            const QByteArray end = "</" + name + '>';
             write({}, end);
+            markWritten(caret, caret + end.size());
+        }
     } else if (c == '/') {
-        const QByteArray end = MarkupContext::EndTagCompletion(before());
-        if (!end.isEmpty()) {
-            // "</" typed right before the same end tag written for the user takes its place: the
-            // end tag is not written twice.
-            const QByteArray tag = "</" + end;
-            const bool over =
-                aheadHolds() && m_ahead.size() >= tag.size() && m_ahead.first(tag.size()).toLower() == tag.toLower();
-            if (over)
-                typeOverEndTag(2, tag.size());
-            else
-                write(end);
+        const MarkupContext::EndTagStart end = MarkupContext::EndTagCompletion(before());
+        if (!end.text.isEmpty()) {
+            completeEndTag(end);
             m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
             return;
         }
@@ -294,24 +326,126 @@ void MarkupCompletion::keepIndentation()
     const long start = m_box->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 1);
     const long end = m_box->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line - 1);
     const QByteArray left = m_box->bytesIn(start, std::min<qsizetype>(end, start + LineReach)).toByteArray();
-    const MarkupContext::LineStart next = MarkupContext::NewLineAt(left, restOfLine());
+    const MarkupContext::LineStart next = MarkupContext::NewLineAt(left, restOfLine(), indentUnit());
     if (!next.indent.isEmpty() || !next.after.isEmpty())
         write(next.indent, next.after);
     forget(); // indentation is no markup to type over
+}
+
+IndentUnit MarkupCompletion::indentUnit()
+{
+    const QString file = m_pageFile ? m_pageFile() : QString();
+    const QString page =
+        file.isEmpty() ? QDir((m_pageFolder ? m_pageFolder() : QString()).isEmpty() ? m_defaultFolder : m_pageFolder())
+                             .filePath(QStringLiteral("untitled.html"))
+                       : file;
+    if (m_configFor != page) {
+        m_configFor = page;
+        m_configUnit = EditorConfigIndent(page);
+    }
+    const qsizetype length = m_box->byteLength();
+    const IndentUnit own = PageIndent(m_box->bytesIn(0, std::min<qsizetype>(length, 1 << 20)));
+    IndentUnit unit = m_configUnit.value_or(own);
+    if (!m_configUnit)
+        unit.tabWidth = int(m_box->SendScintilla(QsciScintillaBase::SCI_GETTABWIDTH));
+    unit.mixes = own.mixes;
+    return unit;
+}
+
+void MarkupCompletion::markWritten(qsizetype from, qsizetype to)
+{
+    m_box->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, WrittenIndicator);
+    m_box->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, long(from), long(to - from));
+}
+
+qsizetype MarkupCompletion::writtenEndTagAhead(QByteArrayView name) const
+{
+    const qsizetype caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const qsizetype length = m_box->byteLength();
+    const QByteArrayView ahead = m_box->bytesIn(caret, std::min(length, caret + LineReach));
+    qsizetype at = 0;
+    while (at < ahead.size() && IsWhite(ahead[at]))
+        ++at;
+    const QByteArray tag = "</" + name.toByteArray() + '>';
+    if (ahead.size() - at < tag.size() || ahead.sliced(at, tag.size()).compare(tag, Qt::CaseInsensitive) != 0)
+        return -1;
+    const long start = long(caret + at);
+    // Marked from its first byte to its last: written for the user and not typed into since.
+    if (m_box->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, WrittenIndicator, start) == 0 ||
+        m_box->SendScintilla(QsciScintillaBase::SCI_INDICATOREND, WrittenIndicator, start) < start + tag.size())
+        return -1;
+    return caret + at + tag.size();
+}
+
+void MarkupCompletion::completeEndTag(const MarkupContext::EndTagStart &completion)
+{
+    const QByteArray tag = "</" + completion.text;
+    // Right before the same end tag written for the user: "</" takes its place, so what follows
+    // is typed over as it is.
+    if (aheadHolds() && m_ahead.size() >= tag.size() && m_ahead.first(tag.size()).toLower() == tag.toLower()) {
+        typeOverEndTag(2, tag.size());
+        return;
+    }
+    const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const qsizetype written = writtenEndTagAhead(QByteArrayView(completion.text).chopped(1));
+    // At the start of a line, the line takes the indentation of the start tag's line.
+    const long line = m_box->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret);
+    const long lineStart = m_box->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const QByteArrayView lead = m_box->bytesIn(lineStart, caret - 2);
+    std::optional<QByteArray> indent;
+    if (completion.startTag >= 0 &&
+        std::all_of(lead.begin(), lead.end(), [](char ch) { return ch == ' ' || ch == '\t'; })) {
+        const qsizetype start = std::max<qsizetype>(0, caret - MarkupContext::Reach) + completion.startTag;
+        const long tagLine = m_box->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, long(start));
+        const long from = m_box->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, tagLine);
+        const QByteArrayView tagLead = m_box->bytesIn(from, start);
+        qsizetype n = 0;
+        while (n < tagLead.size() && (tagLead[n] == ' ' || tagLead[n] == '\t'))
+            ++n;
+        if (tagLine != line && tagLead.first(n) != lead)
+            indent = tagLead.first(n).toByteArray();
+    }
+    if (written < 0 && !indent) {
+        write(completion.text);
+        return;
+    }
+    forget();
+    m_writing = true;
+    // The completion first: Undo, which leaves the caret where the first step of the group was
+    // made, leaves it after the "</".
+    m_box->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    m_box->replaceSelection(QString::fromUtf8(completion.text));
+    const long typed = long(completion.text.size());
+    if (written >= 0)
+        m_box->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, caret + typed, long(written - caret));
+    long at = caret;
+    if (indent) {
+        m_box->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, lineStart, caret - 2);
+        m_box->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(indent->size()),
+                             indent->constData());
+        at = lineStart + long(indent->size()) + 2;
+    }
+    m_box->SendScintilla(QsciScintillaBase::SCI_SETSEL, at + typed, at + typed);
+    m_box->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    m_writing = false;
+    wrote(at, m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), {});
 }
 
 bool MarkupCompletion::show(bool onDemand)
 {
     const MarkupContext::Offer offer = MarkupContext::OfferAt(before());
     m_shown = offer;
+    m_filesAt = -1; // a folder still being read was for another place
     QStringList items;
     switch (offer.kind) {
     case Kind::None:
         break;
     case Kind::Files: {
         const QString pageFolder = m_pageFolder ? m_pageFolder() : QString();
-        const QString folder =
-            LinkChoicesFolder(pageFolder.isEmpty() ? m_defaultFolder : pageFolder, QString::fromUtf8(offer.typed));
+        const QString typed = QString::fromUtf8(offer.typed);
+        const std::optional<QString> root =
+            typed.startsWith(QLatin1Char('/')) && m_siteRoot ? m_siteRoot() : std::optional<QString>();
+        const QString folder = LinkChoicesFolder(pageFolder.isEmpty() ? m_defaultFolder : pageFolder, typed, root);
         if (folder.isEmpty())
             break;
         listFiles(folder, offer.element == "img" && offer.attribute == "src");

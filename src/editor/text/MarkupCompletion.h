@@ -1,21 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Help while markup is typed into the text box: the end tag written after a start tag's ">" and
-// after "</", the list of names that fit where the caret stands (elements, attributes, values,
-// entities, server-page directives, the files beside the page), and the indentation kept on
-// Enter. What fits where is core/MarkupContext's; this class reads the text before the caret
-// within its reach, shows QScintilla's list and writes what was chosen. What it wrote is typed over
-// when the user goes on to type it anyway, rather than written twice. Beside TextBox and the
-// colouring, it is the one other class that speaks QScintilla's messages (the list's).
+// Help while markup is typed into the text box: the end tag written after a start tag's ">" (when
+// the page's balance wants it: EndTagBalance) and after "</", the list of names that fit where the
+// caret stands (elements, attributes, values, entities, server-page directives, the files beside
+// the page or under the site's root), and the indentation on Enter and "</" in the page's own
+// unit (Indentation.h). What fits where is core/MarkupContext's; this class reads the text before
+// the caret within its reach, shows QScintilla's list and writes what was chosen. What it wrote is
+// typed over when the user goes on to type it anyway, rather than written twice: an end tag it
+// wrote carries a hidden mark, so an end tag typed on a later line takes its place. Beside TextBox
+// and the colouring, it is the one other class that speaks QScintilla's messages (the list's).
 #pragma once
 
+#include "core/html/EndTagBalance.h"
 #include "core/html/MarkupContext.h"
 #include "core/html/TagCase.h"
+#include "core/text/Indentation.h"
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class SettingsStore;
 class QKeyEvent;
@@ -29,6 +34,10 @@ public:
     // pageFolder gives the folder of the document's file, or the empty text for an untitled one.
     explicit MarkupCompletion(TextBox *box, std::function<QString()> pageFolder = {});
     void setPageFolder(std::function<QString()> pageFolder);
+    // The root "/" paths lead from (Program::siteRootOf), none when the page has none.
+    void setSiteRoot(std::function<std::optional<QString>()> siteRoot);
+    // The document's file, whose .editorconfig settings apply; the empty text for an untitled one.
+    void setPageFile(std::function<QString()> pageFile);
 
     // "Complete and close tags as I type", the tag case and the default folder (for untitled pages).
     void applyOptions(const SettingsStore &settings);
@@ -63,6 +72,16 @@ private:
     // `length` bytes long: they go (one step for undo) and the caret goes past the end tag.
     void typeOverEndTag(qsizetype typed, qsizetype length);
     void keepIndentation();
+    // The indentation unit of the page: its .editorconfig's, else its own lines'.
+    IndentUnit indentUnit();
+    // "</" was typed and is completed with `completion`: where an end tag written for the user
+    // follows with only white space between, it goes (the one typed takes its place); at the start
+    // of a line, the line moves to the indentation of the start tag's line.
+    void completeEndTag(const MarkupContext::EndTagStart &completion);
+    // The end of the end tag of `name` written for the user that stands after the caret past white
+    // space only; -1 when there is none.
+    qsizetype writtenEndTagAhead(QByteArrayView name) const;
+    void markWritten(qsizetype from, qsizetype to);
     // Typing over what was written for the user. A key that repeats it is taken (true) instead of
     // typed; any other key, a click or a change elsewhere ends the typing over.
     bool typeOver(const QKeyEvent &key);
@@ -75,6 +94,12 @@ private:
 
     TextBox *m_box;
     std::function<QString()> m_pageFolder;
+    std::function<std::optional<QString>()> m_siteRoot;
+    std::function<QString()> m_pageFile;
+    EndTagBalance m_balance;
+    // The .editorconfig unit read for m_configFor, read again once the text box has had the focus away.
+    std::optional<IndentUnit> m_configUnit;
+    std::optional<QString> m_configFor;
     bool m_on = true;
     bool m_markup = true;
     TagCase m_tagCase = TagCase::Lower;

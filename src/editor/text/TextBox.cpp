@@ -93,6 +93,7 @@ TextBox::TextBox(QWidget *parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
     setAcceptDrops(true);
     keepSelectionsWhole();
+    keepTheClipboard();
 
     KeepAccessiblesPlainWhileNobodyListens();
     // Connected before anything else of the program listens, so that a held change is told of
@@ -380,6 +381,19 @@ void TextBox::keepSelectionsWhole()
           QsciCommand::CharRightRectExtend, QsciCommand::HomeRectExtend, QsciCommand::VCHomeRectExtend,
           QsciCommand::LineEndRectExtend, QsciCommand::PageUpRectExtend, QsciCommand::PageDownRectExtend}) {
         if (QsciCommand *command = standardCommands()->find(block)) {
+            command->setKey(0);
+            command->setAlternateKey(0);
+        }
+    }
+}
+
+void TextBox::keepTheClipboard()
+{
+    // Only Cut and Copy put text on the clipboard: QScintilla's keys that cut or copy the caret's
+    // line (Ctrl+L, Ctrl+Shift+T) would replace it unasked. Its other keys only move or edit the
+    // text (README lists them).
+    for (const QsciCommand::Command line : {QsciCommand::LineCut, QsciCommand::LineCopy}) {
+        if (QsciCommand *command = standardCommands()->find(line)) {
             command->setKey(0);
             command->setAlternateKey(0);
         }

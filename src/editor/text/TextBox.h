@@ -100,6 +100,7 @@ private:
     void noticeHeldChange();
 
     void keepSelectionsWhole();
+    void keepTheClipboard();
     void revealSelection();
     const char *data() const;
 
