@@ -19,6 +19,7 @@
 #include "editor/preview/PreviewFollower.h"
 #include "editor/preview/PreviewPane.h"
 #include "editor/preview/PreviewServer.h"
+#include "editor/preview/QuietStart.h"
 #include "editor/preview/SiteNotice.h"
 #include "editor/preview/frmBrowser.h"
 #include "editor/problems/ProblemChecker.h"
@@ -38,6 +39,8 @@
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QWebEngineView>
+
+#include <utility>
 
 frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent), m_program(program)
 {
@@ -61,9 +64,12 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     connect(m_uses, &PreviewDependencies::changed, this, &frmNotePad::usedFileChanged);
     Text1 = new TextBox(m_client);
     Text1->completion().setPageFolder([this] { return previewFolder(); });
+    Text1->completion().setSiteRoot([this] { return m_program.siteRootOf(previewFolder()); });
+    Text1->completion().setPageFile([this] { return hasPath() ? caption() : QString(); });
     Text1->raise(); // the text box lies above the browser
     StatusBar = new EditorStatusBar(m_client);
     problems = new ProblemList(Text1, StatusBar, this);
+    m_quiet = new QuietStart(Text1, m_preview, this);
     new SiteLinks(program, this);
     problems->checker()->setCommand(program.checkerProgram);
     applyOptions(program.settings);
@@ -276,6 +282,7 @@ void frmNotePad::checkPage()
     source.documentPath = shown.documentPath;
     source.kind = shown.kind;
     source.everyPage = shown.everyPage;
+    source.lineFeedsOnly = shown.lineFeedsOnly;
     source.sites = m_program.openSites;
     source.openTexts = std::move(shown.openTexts);
     problems->check(Text1->bytes(), source);
@@ -283,8 +290,20 @@ void frmNotePad::checkPage()
 
 void frmNotePad::UpdatePreview()
 {
+    // A big page's preview and check wait until its text is shown and the window idle, and then
+    // run one after the other (QuietStart).
+    const bool big = Text1->byteLength() >= QuietStart::Size;
+    if (big && !std::exchange(m_quietNow, false)) {
+        tmrUpdate->setEnabled(false);
+        m_quiet->whenIdle([this] {
+            m_quietNow = true;
+            UpdatePreview();
+        });
+        return;
+    }
     // The page is checked on the preview's rhythm, with the preview off too.
-    checkPage();
+    if (!big || !previewWanted())
+        checkPage();
     if (!previewWanted()) {
         tmrUpdate->setInterval(PreviewPlan::LaterInterval);
         tmrUpdate->setEnabled(false);
@@ -312,6 +331,8 @@ void frmNotePad::UpdatePreview()
     m_preview->show(previewFile,
                     PreviewUrl(previewFile, previewFolder(), m_format.encoding, previewSource(processOn, everyPage)),
                     navigate, PreviewHeaderAsRead(header, m_format.encoding));
+    if (big)
+        m_quiet->afterLoad([this] { checkPage(); });
     tmrUpdate->setEnabled(false);
     returnFocusToText();
 }
@@ -321,6 +342,7 @@ PreviewSource frmNotePad::previewSource(bool processOn, bool everyPage, bool loa
     PreviewSource source;
     source.documentPath = hasPath() ? caption() : QString();
     source.everyPage = everyPage;
+    source.lineFeedsOnly = m_format.breaks == LineBreakStyle::Lf;
     source.kind = ServerPageKindOf(Folders::fileNameOf(caption()), processOn, everyPage);
     if (!m_program.host)
         return source;
@@ -446,6 +468,7 @@ void frmNotePad::closeEvent(QCloseEvent *event)
     // loading before it is destroyed.
     tmrUpdate->stop();
     tmrLine->stop();
+    m_quiet->cancel();
     m_preview->settle();
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted() && m_program.host)

@@ -135,4 +135,6 @@ private:
     class PreviewDependencies *m_uses = nullptr; // the files the page uses, watched
     QString m_realPath, m_realPathOf;            // the document's file with links resolved, and the name it is of
     std::optional<QByteArray> m_fileBytes;       // see keepFileBytes
+    class QuietStart *m_quiet = nullptr;         // when a big page's preview and check start
+    bool m_quietNow = false;                     // the wait for a big page's update is over
 };

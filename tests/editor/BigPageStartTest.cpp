@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A big page opens light: its preview and its check wait until the text has been shown and the
+// window is idle, and the check follows the preview's load instead of running beside it; the
+// check's helper is gone once the problems are listed. A small page is checked as before.
+#include "support/ProgramFixture.h"
+#include "support/Within.h"
+
+#include "documents/DocumentCommands.h"
+#include "editor/preview/QuietStart.h"
+#include "editor/problems/ProblemChecker.h"
+#include "editor/problems/ProblemList.h"
+#include "editor/text/TextBox.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <QFile>
+#include <QWebEngineView>
+
+namespace
+{
+// A page of the given size with one problem near its top: a div that is never closed.
+QByteArray PageOf(qint64 size)
+{
+    QByteArray page = "<!DOCTYPE html>\r\n<html><head><title>t</title></head>\r\n<body>\r\n<div>\r\n";
+    for (int i = 0; page.size() < size; ++i)
+        page += "<p>Row " + QByteArray::number(i) + " of the price list, loaves &amp; rolls</p>\r\n";
+    return page + "</body></html>\r\n";
+}
+
+struct StartCase {
+    const char *name;
+    const char *splitScreen; // "0": no preview
+    qint64 size;
+};
+
+class BigPageStart : public ProgramFixture, public ::testing::WithParamInterface<StartCase>
+{
+};
+
+TEST_P(BigPageStart, TheCheckWaitsForTheTextAndThePreviewAndItsHelperEnds)
+{
+    const StartCase &c = GetParam();
+    store->StoreSetting(Key::Settings, Key::SplitScreen, QLatin1String(c.splitScreen));
+    program->checkerProgram = QStringLiteral(TAGSMITH_BINARY);
+    mainWindow().show();
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(PageOf(c.size));
+    file.close();
+
+    OpenDocument(*program, path);
+    frmNotePad *w = active();
+    ASSERT_TRUE(w);
+    const bool big = c.size >= QuietStart::Size;
+    const bool preview = QByteArrayView(c.splitScreen) != "0";
+    // What came first: the text painted, the preview's load started and ended, the check started.
+    QStringList order;
+    QObject watch;
+    QObject::connect(w->Text1, &QsciScintillaBase::SCN_PAINTED, &watch, [&] {
+        if (!order.contains(QLatin1String("painted")))
+            order << QStringLiteral("painted");
+    });
+    QObject::connect(w->browser, &QWebEngineView::loadStarted, &watch, [&] {
+        if (!order.contains(QLatin1String("loading")))
+            order << QStringLiteral("loading");
+    });
+    QObject::connect(w->browser, &QWebEngineView::loadFinished, &watch, [&] {
+        if (!order.contains(QLatin1String("loaded")))
+            order << QStringLiteral("loaded");
+    });
+    ProblemChecker *checker = w->problems->checker();
+    auto checkStarted = [&] {
+        if (checker->busy() && !order.contains(QLatin1String("checking")))
+            order << QStringLiteral("checking");
+    };
+    ASSERT_TRUE(Within(60000, [&] {
+        checkStarted();
+        return !w->problems->problems().isEmpty();
+    })) << order.join(u' ').toStdString();
+    EXPECT_EQ(ProblemText(w->problems->problems().first()), QStringLiteral("4: missing </div>"));
+    if (big) {
+        // The text first; the check only after the preview's load ended.
+        ASSERT_FALSE(order.isEmpty());
+        EXPECT_EQ(order.first(), QStringLiteral("painted")) << order.join(u' ').toStdString();
+        if (preview) {
+            EXPECT_TRUE(order.indexOf(QLatin1String("loaded")) >= 0 &&
+                        order.indexOf(QLatin1String("loaded")) < order.indexOf(QLatin1String("checking")))
+                << order.join(u' ').toStdString();
+        }
+    }
+    // The helper has ended, and its memory with it.
+    EXPECT_FALSE(checker->busy());
+    if (preview)
+        EXPECT_TRUE(Within(60000, [&] { return order.contains(QLatin1String("loaded")); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, BigPageStart,
+                         ::testing::Values(StartCase{"BigPageWithPreview", "2", 3 << 20},
+                                           StartCase{"BigPageWithoutPreview", "0", 3 << 20},
+                                           StartCase{"SmallPageWithPreview", "2", 4 << 10}),
+                         [](const auto &info) { return std::string(info.param.name); });
+} // namespace
