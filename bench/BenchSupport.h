@@ -34,6 +34,7 @@ public:
     QString inputBox(const QString &, const QString &) override { return {}; }
     std::optional<QString> openFile(const FileDialogRequest &) override { return std::nullopt; }
     std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const FileDialogRequest &) override { return std::nullopt; }
 };
 
 inline double Median(std::vector<double> v)
