@@ -87,6 +87,10 @@ void SiteSearchRun::start()
                         ++shared->skipped.binary;
                         continue;
                     }
+                    if (!MayMatch(bytes, shared->query)) {
+                        ++shared->searched;
+                        continue;
+                    }
                     text = QString::fromUtf8(ReadDocumentText(bytes).text);
                 }
                 ++shared->searched;

@@ -60,6 +60,29 @@ TEST(SiteSearch, MatchesByTheQuerysOptions)
     EXPECT_EQ(one[0].lineText, QStringLiteral("<P class=\"cafe\">cafeteria</P>"));
 }
 
+TEST(SiteSearch, FilesThatCannotHoldAPlainQueryArePassedOverUndecoded)
+{
+    const struct {
+        const char *text;
+        bool matchCase, regex;
+        QByteArray bytes;
+        bool mayMatch;
+    } cases[] = {
+        {"Bakery", false, false, "<p>the BAKERY</p>", true},
+        {"Bakery", true, false, "<p>the BAKERY</p>", false},
+        {"bakery", false, false, "<p>the shop</p>", false},
+        {"café", false, false, "<p>the shop</p>", true},  // not ASCII: decoded and searched
+        {"b.kery", false, true, "<p>the shop</p>", true}, // an expression: always searched
+    };
+    for (const auto &c : cases) {
+        SiteSearchQuery query;
+        query.text = QString::fromUtf8(c.text);
+        query.matchCase = c.matchCase;
+        query.regularExpression = c.regex;
+        EXPECT_EQ(MayMatch(c.bytes, query), c.mayMatch) << c.text;
+    }
+}
+
 TEST(SiteSearch, WhatIsNoQuerySaysSoPlainly)
 {
     SiteSearchQuery empty;

@@ -124,6 +124,21 @@ QStringList SiteFilesToSearch(const QString &folder, const QStringList &patterns
     return files;
 }
 
+bool MayMatch(const QByteArray &bytes, const SiteSearchQuery &query)
+{
+    if (query.regularExpression || query.text.isEmpty())
+        return true;
+    for (const QChar c : query.text)
+        if (c.unicode() >= 0x80)
+            return true;
+    const QByteArray needle = query.text.toLatin1();
+    if (query.matchCase)
+        return bytes.contains(needle);
+    // Read as Latin-1, the bytes compare their ASCII letters without case, and no other byte
+    // equals an ASCII one.
+    return QLatin1StringView(bytes).contains(QLatin1StringView(needle), Qt::CaseInsensitive);
+}
+
 bool LooksBinary(const QByteArray &bytes)
 {
     return bytes.left(8192).contains('\0');

@@ -52,6 +52,11 @@ inline constexpr qint64 MaxSearchedFileSize = qint64(64) << 20;
 // folder (counted), never following a link loop.
 QStringList SiteFilesToSearch(const QString &folder, const QStringList &patterns, SkippedFiles &skipped);
 
+// Whether a file's bytes may hold a match at all: false only when the query is plain ASCII text that
+// the bytes do not hold (in any letter case, without Match Case). Every encoding a file is read in
+// keeps ASCII as it is, so such a file is passed over without being decoded.
+bool MayMatch(const QByteArray &bytes, const SiteSearchQuery &query);
+
 // Whether the bytes read like a binary file (a NUL in the first 8 KB).
 bool LooksBinary(const QByteArray &bytes);
 
