@@ -23,6 +23,7 @@
 #include "insert/frmSound.h"
 #include "insert/frmTable.h"
 #include "options/frmOptions.h"
+#include "search/FindInSite.h"
 #include "search/SearchCommands.h"
 #include "search/SearchDialog.h"
 
@@ -86,6 +87,8 @@ ActionSet::ActionSet(Program &program, frmMDI &window) : QObject(&window), m_pro
         if (!site.isEmpty())
             CloseSite(p, site);
     });
+    command("mnuEditFindInSite", QStringLiteral("Find in S&ite..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+            nullptr, QString(), [&p, &window] { ShowFindInSite(p, window.findResults()); });
     command("mnuEditGoToFile", QStringLiteral("Go to &File"), QKeySequence(Qt::Key_F12), nullptr, QString(),
             [&p] { GoToFile(p); });
     command("mnuFileAbout", QStringLiteral("&About Tagsmith..."), none, nullptr, QString(),
@@ -237,8 +240,8 @@ void ActionSet::buildMenus()
     recentItems(editorFile);
     QMenu *edit = menu(m_editorMenus, "mnuEdit", QStringLiteral("&Edit"),
                        {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", nullptr, "mnuEditUndo", "mnuEditRedo", nullptr,
-                        "mnuSearchFind", "mnuSearchFindNext", "mnuSearchReplace", "mnuEditGoTo", "mnuEditGoToFile",
-                        nullptr, "mnuEditSelectAll"});
+                        "mnuSearchFind", "mnuSearchFindNext", "mnuSearchReplace", "mnuEditFindInSite", "mnuEditGoTo",
+                        "mnuEditGoToFile", nullptr, "mnuEditSelectAll"});
     // Undo and Redo are enabled exactly when there is something to undo or redo, checked as the
     // menu opens (ActionSet::refresh); their keys always reach them.
     connect(edit, &QMenu::aboutToShow, this, [this] { refresh(true); });

@@ -236,6 +236,8 @@ void SitePanel::showMenu(const QPoint &at)
         menu.addAction(QStringLiteral("&Delete..."), this, [this, path] { deletePath(path); });
     }
     menu.addSeparator();
+    if (m_findIn)
+        menu.addAction(QStringLiteral("F&ind in Folder..."), this, [this, path] { m_findIn(folderOf(path)); });
     menu.addAction(QStringLiteral("Copy &Path"), this, [this, path] { copyPath(path); });
     menu.exec(m_tree->viewport()->mapToGlobal(at));
 }

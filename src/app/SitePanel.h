@@ -11,6 +11,8 @@
 #include <QDockWidget>
 #include <QHash>
 
+#include <functional>
+
 class QComboBox;
 class QFileSystemModel;
 class QTreeView;
@@ -43,6 +45,8 @@ public:
     void newFolder(const QString &folder);
     void deletePath(const QString &path);
     void copyPath(const QString &path);
+    // What the context menu's Find in Folder runs.
+    void setFindInFolder(std::function<void(const QString &folder)> find) { m_findIn = std::move(find); }
 
 private:
     void showMenu(const QPoint &at);
@@ -55,4 +59,5 @@ private:
     SiteTreeModel *m_model = nullptr;
     QString m_site;
     QStringList m_shownSites; // the open sites as last shown in the choice
+    std::function<void(const QString &folder)> m_findIn;
 };

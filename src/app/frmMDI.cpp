@@ -20,6 +20,7 @@
 #include "editor/text/FileDropFilter.h"
 #include "editor/text/TextBox.h"
 #include "platform/Folders.h"
+#include "search/FindInSite.h"
 #include "search/SearchCommands.h"
 
 #include <QApplication>
@@ -60,6 +61,10 @@ frmMDI::frmMDI(Program &program) : m_program(program)
     LoadOpenSites(program);
     m_site = new SitePanel(program, this);
     addDockWidget(Qt::LeftDockWidgetArea, m_site);
+    m_find = new FindResultsPanel(program, this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_find);
+    tabifyDockWidget(m_problems, m_find);
+    m_site->setFindInFolder([this](const QString &folder) { ShowFindInSite(m_program, m_find, folder); });
     connect(m_area, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
 
     m_recovery = new RecoveryKeeper(program, this);
@@ -106,6 +111,7 @@ frmMDI::frmMDI(Program &program) : m_program(program)
     // The Site panel's place and width as the user left them; shown while a site is open.
     restoreState(QByteArray::fromBase64(program.settings.LoadSetting(Key::Settings, Key::SitePanel).toLatin1()));
     m_problems->hide();
+    m_find->hide();
     m_site->hide();
     m_site->sitesChanged();
     const QString folder = program.settings.defaultDirectory();

@@ -25,6 +25,7 @@ class DiskWatch;
 class QToolBar;
 class ProblemsPanel;
 class SitePanel;
+class FindResultsPanel;
 class RecentFileItems;
 class TaggedTimer;
 class frmNotePad;
@@ -63,6 +64,8 @@ public:
     ProblemsPanel *problemsPanel() const { return m_problems; }
     // The Site panel on the left.
     SitePanel *sitePanel() const { return m_site; }
+    // Find in Site's results, beside Problems.
+    FindResultsPanel *findResults() const { return m_find; }
 
     // The Window menu's arrangements.
     void cascade();
@@ -103,6 +106,7 @@ private:
     QToolBar *m_toolbar = nullptr;
     ProblemsPanel *m_problems = nullptr;
     SitePanel *m_site = nullptr;
+    FindResultsPanel *m_find = nullptr;
     FileDropFilter *m_drops = nullptr;          // files dropped anywhere on the program are opened
     QHash<int, QPointer<frmNotePad>> m_editors; // the editor window of each slot
     bool m_opening = false;                     // an OpenDocument from tmrOpen is still running

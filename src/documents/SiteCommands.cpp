@@ -47,7 +47,10 @@ void ShowOpenSiteDialog(Program &program)
     FileDialogRequest request;
     request.caption = QStringLiteral("Open Site");
     const frmNotePad *active = program.activeEditor();
-    request.folder = active && active->hasPath() ? active->previewFolder() : program.settings.defaultDirectory();
+    // The dialog starts at the active page's root as things stand (its folder without one).
+    request.folder = program.settings.defaultDirectory();
+    if (active && active->hasPath())
+        request.folder = program.siteRootOf(active->previewFolder()).value_or(active->previewFolder());
     if (const std::optional<QString> folder = program.prompter.chooseFolder(request))
         OpenSite(program, *folder);
 }

@@ -16,7 +16,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-SiteLinks::SiteLinks(Program &program, frmNotePad *window) : QObject(window), m_program(program), m_window(window)
+SiteLinks::SiteLinks(Program &program, frmNotePad *window)
+    : QObject(window), m_program(program), m_window(window), m_text(window->Text1)
 {
     window->Text1->viewport()->installEventFilter(this);
     window->Text1->viewport()->setProperty("siteFileDrops", true);
@@ -53,8 +54,12 @@ bool SiteLinks::goToFile(qsizetype byte)
 
 bool SiteLinks::eventFilter(QObject *watched, QEvent *event)
 {
-    TextBox *text = m_window->Text1;
-    if (watched != text->viewport())
+    TextBox *text = m_text.data();
+    if (!text || watched != text->viewport())
+        return QObject::eventFilter(watched, event);
+    // Only what the user does (a click, a drop) reaches the window itself.
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::DragEnter &&
+        event->type() != QEvent::DragMove && event->type() != QEvent::Drop)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);

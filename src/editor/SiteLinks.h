@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class frmNotePad;
+class TextBox;
 struct Program;
 
 class SiteLinks : public QObject
@@ -26,6 +28,9 @@ protected:
 private:
     Program &m_program;
     frmNotePad *m_window;
+    // The window's text box, reached without the window: events come while the window is being
+    // destroyed.
+    QPointer<TextBox> m_text;
 };
 
 // The Edit menu's Go to File, on the active window's caret.

@@ -74,9 +74,10 @@ TEST_F(MainWindow, MenuCaptionsAndShortcuts)
                                         "Save &As...|Ctrl+Shift+S, -, Open S&ite...|, Recent Sit&es>, Close Si&te|, -, "
                                         "&About Tagsmith...|, -, E&xit|Ctrl+Q, -, &1 ") +
                              dir.filePath(QStringLiteral("a.html")) + QLatin1Char('|'));
-    EXPECT_EQ(editor[1], QStringLiteral("&Edit: Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V, -, &Undo|Ctrl+Z, "
-                                        "&Redo|Ctrl+Y, -, &Find...|Ctrl+F, Find &Next|F3, &Replace...|Ctrl+R, "
-                                        "&Go To Line...|, Go to &File|F12, -, Select &All|Ctrl+A"));
+    EXPECT_EQ(editor[1],
+              QStringLiteral("&Edit: Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V, -, &Undo|Ctrl+Z, "
+                             "&Redo|Ctrl+Y, -, &Find...|Ctrl+F, Find &Next|F3, &Replace...|Ctrl+R, "
+                             "Find in S&ite...|Ctrl+Shift+F, &Go To Line...|, Go to &File|F12, -, Select &All|Ctrl+A"));
     // Second keys: Close also on Ctrl+W, Redo also on Ctrl+Shift+Z.
     EXPECT_EQ(active()->action(QStringLiteral("mnuFileClose"))->shortcuts(),
               QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+F4")), QKeySequence(QStringLiteral("Ctrl+W"))}));

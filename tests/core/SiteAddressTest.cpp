@@ -115,3 +115,38 @@ TEST(SiteAddress, ADroppedFileIsItsAddressOrTheElementForItsKind)
         EXPECT_EQ(DroppedFileText(QString::fromUtf8(c.file), page, c.asTag, c.tagCase), QString::fromUtf8(c.text))
             << c.file;
 }
+
+TEST(SiteAddress, ThePreviewSaysWhichRootItUsesAndWhy)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path();
+    for (const char *file : {"home/marked/index.html", "home/marked/sub/page.html", "home/plain/page.html"}) {
+        QDir().mkpath(QFileInfo(base + QLatin1Char('/') + QLatin1String(file)).path());
+        QFile(base + QLatin1Char('/') + QLatin1String(file)).open(QIODevice::WriteOnly);
+    }
+    const QStringList boundaries = {base + QStringLiteral("/home")};
+    const QString home = QDir::toNativeSeparators(base);
+    const struct {
+        const char *folder;
+        QStringList sites;
+        QString text;
+    } cases[] = {
+        {"home/marked/sub",
+         {},
+         QStringLiteral("Site root: ") + home +
+             QStringLiteral("/home/marked (the highest folder with a server's "
+                            "marker: .htaccess, WEB-INF or an index page)")},
+        {"home/plain",
+         {},
+         QStringLiteral("Site root: ") + home + QStringLiteral("/home/plain (the page's own folder)")},
+        {"home/marked/sub",
+         {base + QStringLiteral("/home/marked/sub")},
+         QStringLiteral("Site root: ") + home + QStringLiteral("/home/marked/sub (the open site)")},
+        {"home",
+         {},
+         QStringLiteral("No site root: the page's folder holds more than a site, so only the files beside it load")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RootDescription(base + QLatin1Char('/') + QLatin1String(c.folder), boundaries, c.sites), c.text)
+            << c.folder;
+}

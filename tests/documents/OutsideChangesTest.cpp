@@ -7,6 +7,7 @@
 #include "editor/DiskWatch.h"
 
 #include <QFile>
+#include <QFileSystemWatcher>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,24 +32,38 @@ protected:
         processEvents();
         w = active();
         ASSERT_NE(w, nullptr);
+        listen();
     }
     // Another program writes the file; what the watch makes of it has had its time.
-    void changeOnDisk(const QByteArray &bytes)
+    // A file that was gone has no watch to hear it come back (watched is false).
+    void changeOnDisk(const QByteArray &bytes, bool watched = true)
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
         f.close();
-        settle();
+        settle(watched);
     }
-    // Waits for the watch's signal; then the activation check runs as well, as it does whenever
-    // the window comes to the front.
-    void settle()
+    // Waits for the watch's signal after a change on disk (a watch that misses one is given five
+    // seconds); then the activation check runs as well, as it does whenever the window comes to the
+    // front. Without a change on disk only the activation check runs.
+    void settle(bool changedOnDisk = true)
     {
-        Within(400, [] { return false; });
+        if (changedOnDisk)
+            Within(5000, [this] { return heard > handled; });
+        handled = heard;
         program->disk->check(w);
         processEvents();
     }
+    // Counts what the watch reports.
+    void listen()
+    {
+        for (auto *watcher : program->disk->findChildren<QFileSystemWatcher *>()) {
+            QObject::connect(watcher, &QFileSystemWatcher::fileChanged, [this] { ++heard; });
+            QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, [this] { ++heard; });
+        }
+    }
+    int heard = 0, handled = 0;
     QString text() const { return w->Text1->allText(); }
     QStringList messages() const
     {
@@ -94,7 +109,7 @@ TEST_F(OutsideChanges, TouchesAndTheProgramsOwnSavesAreNoChange)
     // Saved by the program, which puts a new file in place of the old one.
     w->Text1->replaceSelection(QStringLiteral("new "));
     SaveDocument(*program);
-    settle();
+    settle(false);
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_FALSE(modified(w));
     EXPECT_FALSE(w->Text1->canUndo());
@@ -214,7 +229,7 @@ TEST_F(OutsideChanges, AModifiedDocumentAsksBeforeReloadingAndBeforeOverwriting)
         EXPECT_EQ(text(), typed);
         EXPECT_TRUE(modified(w));
         // The same change is not asked about again when the window comes to the front.
-        settle();
+        settle(false);
         EXPECT_EQ(messages().size(), 1);
         prompts.answers = {c.overwrite};
         SaveDocument(*program);
@@ -239,18 +254,18 @@ TEST_F(OutsideChanges, AFileGoneFromDiskLeavesTheTextModifiedWithOneMessagePerCh
 {
     ASSERT_TRUE(QFile::remove(path));
     settle();
-    settle();
+    settle(false);
     EXPECT_EQ(messages(), QStringList{Gone.arg(path)});
     EXPECT_EQ(text(), QStringLiteral("one\r\ntwo\r\nthree"));
     EXPECT_TRUE(modified(w));
 
     // Back as it was (no question: it holds the document's text), then replaced by a folder: a
     // second change, a second message.
-    changeOnDisk("one\r\ntwo\r\nthree\r\n");
+    changeOnDisk("one\r\ntwo\r\nthree\r\n", false);
     EXPECT_EQ(messages().size(), 1);
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkdir(path));
-    settle();
+    settle(false);
     EXPECT_EQ(messages().size(), 2);
     EXPECT_EQ(messages().last(), Gone.arg(path));
     EXPECT_TRUE(modified(w));

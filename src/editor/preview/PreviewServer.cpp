@@ -322,8 +322,14 @@ QUrl PageUrl(const QUrl &address)
 {
     if (!address.isLocalFile())
         return address;
-    QUrl url = address;
+    // The address has no authority ("tagsmith-preview:/path", as a preview's own): with an empty one
+    // ("tagsmith-preview:///path") the engine takes the path's first folder for a host and resolves
+    // the page's "/css/site.css" to a file in that folder.
+    QUrl url = QUrl::fromLocalFile(address.toLocalFile());
     url.setScheme(QString::fromLatin1(PreviewServer::Scheme));
+    url.setAuthority(QString());
+    url.setQuery(address.query());
+    url.setFragment(address.fragment());
     return url;
 }
 
