@@ -91,8 +91,9 @@ TEST_P(BigPageStart, TheCheckWaitsForTheTextAndThePreviewAndItsHelperEnds)
     }
     // The helper has ended, and its memory with it.
     EXPECT_FALSE(checker->busy());
-    if (preview)
+    if (preview) {
         EXPECT_TRUE(Within(60000, [&] { return order.contains(QLatin1String("loaded")); }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, BigPageStart,
