@@ -142,6 +142,40 @@ int main(int argc, char **argv)
             std::abort();
     });
     Report("  the context read alone", read, mixed.handledOff, 30.0 / mixed.handledOff);
+
+    // The first ">" on the table page once it has been open a second (the balance of its end tags
+    // read meanwhile in idle slices), against a plain letter there.
+    {
+        const QString path = home->filePath(QStringLiteral("first.html"));
+        WriteBenchFile(path, table);
+        bench.store.StoreSetting(Key::Settings, Key::CompleteTags, BoolText(true));
+        OpenDocument(bench.program, path);
+        frmNotePad *w = bench.mdi.activeEditor();
+        TextBox *box = w->Text1;
+        box->completion().applyOptions(bench.store);
+        bool painted = false;
+        QObject::connect(box, &QsciScintillaBase::SCN_PAINTED, [&painted] { painted = true; });
+        box->setSelStart(int(table.indexOf("text of row", table.size() / 2)));
+        box->setFocus();
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 1500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        for (const char c : QByteArrayLiteral("<div"))
+            Press(box, Qt::Key(QChar::fromLatin1(c).toUpper().unicode()), QString(QLatin1Char(c)));
+        const double plain = KeyToRepaint(box, painted);
+        Press(box, Qt::Key_Backspace, QString());
+        painted = false;
+        QElapsedTimer t;
+        t.start();
+        Press(box, Qt::Key_Greater, QStringLiteral(">"));
+        Until(painted);
+        const double first = t.nsecsElapsed() / 1e6;
+        if (!box->bytes().contains("<div></div>"))
+            std::abort(); // the end tag was written
+        Report("first \">\" on the table page, over a plain key (target 30 ms)", first, plain, (plain + 30) / plain);
+        CloseEditor(w);
+    }
     delete home;
     return 0;
 }

@@ -90,3 +90,27 @@ TEST(EndTagBalance, AChangeReadsItsChunkNotThePage)
         EXPECT_LE(page.balance.chunksRead(), 2);
     }
 }
+
+TEST(EndTagBalance, ReadAheadInSlicesTheFirstDecisionCostsAChunk)
+{
+    Page page{Rows(60000)}; // about 4 MB
+    const auto read = page.reader();
+    int slices = 1;
+    while (!page.balance.warm(read, page.text.size(), 256 << 10)) {
+        ++slices;
+        // Typing goes on meanwhile: after what was read so far, and once before it.
+        if (slices == 3)
+            page.replace(page.text.size() - 20, 0, "<div>");
+        if (slices == 6)
+            page.replace(10, 0, "<p>");
+    }
+    EXPECT_GT(slices, 10); // in slices, not at once
+    EXPECT_TRUE(page.balance.ready(page.text.size()));
+    const qsizetype middle = page.text.indexOf("<tr>", page.text.size() / 2);
+    page.replace(middle, 0, "<section>");
+    EndTagBalance fresh;
+    EXPECT_EQ(page.type(middle, "<section>", page.balance), page.type(middle, "<section>", fresh));
+    EXPECT_LE(page.balance.chunksRead(), 2);
+    const qsizetype end = page.text.lastIndexOf("<div>");
+    EXPECT_EQ(page.type(end, "<div>", page.balance), page.type(end, "<div>", fresh));
+}

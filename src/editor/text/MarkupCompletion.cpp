@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPromise>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -56,6 +57,18 @@ MarkupCompletion::MarkupCompletion(TextBox *box, std::function<QString()> pageFo
     connect(box, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length) { textModified(position, type, length); });
     connect(box, &TextBox::mouseClicked, this, &MarkupCompletion::forget);
+    // Once a page is there (opened, or changed much), it is read for the end tags' balance in
+    // slices of a few milliseconds while the window is idle: the first ">" on a big page then
+    // costs no more than the next.
+    m_warm = new QTimer(this);
+    m_warm->setSingleShot(true);
+    connect(m_warm, &QTimer::timeout, this, [this] {
+        if (!isOn())
+            return;
+        const auto read = [this](qsizetype from, qsizetype to) { return m_box->bytesIn(from, to); };
+        if (!m_balance.warm(read, m_box->byteLength(), 512 << 10))
+            m_warm->start(0);
+    });
     // A .editorconfig may have been changed while the focus was elsewhere.
     connect(box, &TextBox::focusGained, this, [this] { m_configFor.reset(); });
     box->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, WrittenIndicator, QsciScintillaBase::INDIC_HIDDEN);
@@ -195,6 +208,9 @@ void MarkupCompletion::textModified(int position, int type, int length)
         m_balance.changed(position, 0, length);
     else if (type & QsciScintillaBase::SC_MOD_DELETETEXT)
         m_balance.changed(position, length, 0);
+    if ((type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) && !m_warm->isActive() &&
+        !m_balance.ready(m_box->byteLength()))
+        m_warm->start(200);
     // Text the user puts right after a written end tag is the user's.
     if (!m_writing && (type & QsciScintillaBase::SC_MOD_INSERTTEXT) &&
         m_box->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, WrittenIndicator, long(position)) != 0) {

@@ -24,6 +24,7 @@
 
 class SettingsStore;
 class QKeyEvent;
+class QTimer;
 class TextBox;
 struct LinkChoice;
 
@@ -97,6 +98,7 @@ private:
     std::function<std::optional<QString>()> m_siteRoot;
     std::function<QString()> m_pageFile;
     EndTagBalance m_balance;
+    QTimer *m_warm = nullptr; // reads a page for the balance ahead of its first ">", in slices
     // The .editorconfig unit read for m_configFor, read again once the text box has had the focus away.
     std::optional<IndentUnit> m_configUnit;
     std::optional<QString> m_configFor;
