@@ -66,3 +66,4 @@ report "second start until its file is open (250 ms)" "$handoff" "$empty" "$(awk
 QT_QPA_PLATFORM=xcb "$build/bench/bench_memory"
 QT_QPA_PLATFORM=xcb "$build/bench/bench_sight"
 QT_QPA_PLATFORM=xcb "$build/bench/bench_bigpage"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_typing"
