@@ -293,6 +293,7 @@ TEST_F(Typing, OffLeavesTheIndentationOnly)
         {"indentation_kept", "\t<p>a|", "{Enter}b", "\t<p>a\r\n\tb|"},
         {"no_outdent", "<p>\r\n\t|", "</p>", "<p>\r\n\t</p>|"},
         {"no_end_tag_by_the_balance", "<section>X\r\n|</section>", "<section>", "<section>X\r\n<section>|</section>"},
+        {"tab_is_a_tab", "<div>\r\n  <p>a</p>\r\n|", "{Tab}x", "<div>\r\n  <p>a</p>\r\n\tx|"},
     };
     run(rows);
 }
@@ -323,6 +324,8 @@ TEST_F(Typing, APageTypedLineByLine)
         {"spaces_typed_in_a_tab_page_stay_spaces", "\t<p>a</p>\r\n|", "  <div>{Enter}x",
          "\t<p>a</p>\r\n  <div>\r\n          x|\r\n  </div>"},
         {"outdent_to_the_start_tag", "<ul>\r\n\t<li>a</li>\r\n\t|", "</", "<ul>\r\n\t<li>a</li>\r\n</ul>|"},
+        {"tab_key_in_a_two_space_page", "<div>\r\n  <p>a</p>\r\n|", "{Tab}{Tab}x", "<div>\r\n  <p>a</p>\r\n    x|"},
+        {"tab_key_in_a_tab_page", "\t<p>a</p>\r\n|", "{Tab}x", "\t<p>a</p>\r\n\tx|"},
     };
     run(rows);
 }

@@ -348,6 +348,18 @@ void MarkupCompletion::keepIndentation()
     forget(); // indentation is no markup to type over
 }
 
+void MarkupCompletion::beforeTab()
+{
+    // Spaces to the next stop of the unit in a page indented with spaces; a tab otherwise, and
+    // always with the help off or in a page that mixes the two already.
+    IndentUnit unit;
+    if (isOn())
+        unit = indentUnit();
+    const bool spaces = !unit.tabs && !unit.mixes;
+    m_box->SendScintilla(QsciScintillaBase::SCI_SETUSETABS, spaces ? 0L : 1L);
+    m_box->SendScintilla(QsciScintillaBase::SCI_SETINDENT, spaces ? long(unit.size) : 0L);
+}
+
 IndentUnit MarkupCompletion::indentUnit()
 {
     const QString file = m_pageFile ? m_pageFile() : QString();

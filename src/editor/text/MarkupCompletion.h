@@ -40,6 +40,9 @@ public:
     // The document's file, whose .editorconfig settings apply; the empty text for an untitled one.
     void setPageFile(std::function<QString()> pageFile);
 
+    // Before the Tab key: what it inserts follows the page's indent unit (spaces or a tab).
+    void beforeTab();
+
     // "Complete and close tags as I type", the tag case and the default folder (for untitled pages).
     void applyOptions(const SettingsStore &settings);
     bool isOn() const { return m_on && m_markup; }

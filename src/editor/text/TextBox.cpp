@@ -431,6 +431,9 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Tab indents in the page's own unit while the writing help is on (a tab otherwise).
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier)
+        m_completion->beforeTab();
     holdChangeNotices();
     QsciScintilla::keyPressEvent(event);
     releaseChangeNotices();
