@@ -19,6 +19,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -87,47 +93,74 @@ QList<Planned> plan(Program &program, const QString &site, const SiteMove &move,
     SkippedFiles skipped;
     const QStringList files = SiteFilesToSearch(site, FilterPatterns(DefaultSiteFilter()), skipped);
     // A file is read once, by its own path rather than a link's to it.
-    QSet<QString> real;
+    QSet<QString> links, real;
     for (const QString &file : files)
-        if (!QFileInfo(file).isSymLink())
-            real.insert(QFileInfo(file).canonicalFilePath());
-    QList<Planned> planned;
+        if (QFileInfo(file).isSymLink())
+            links.insert(file);
+    if (!links.isEmpty())
+        for (const QString &file : files)
+            if (!links.contains(file))
+                real.insert(QFileInfo(file).canonicalFilePath());
+    // Open documents are read here, closed files on worker threads: the reading is most of the time.
+    QList<Planned> each;
+    each.reserve(files.size());
     for (const QString &file : files) {
-        if (QFileInfo(file).isSymLink()) {
+        if (links.contains(file)) {
             const QString behind = QFileInfo(file).canonicalFilePath();
             if (real.contains(behind))
                 continue;
             real.insert(behind);
         }
-        const QString root = OpenSiteOf(QFileInfo(file).path(), program.openSites).value_or(site);
         frmNotePad *w = open.value(file);
         if (!w && !open.isEmpty())
             w = open.value(QFileInfo(file).canonicalFilePath());
-        Planned p{file, w, {}, {}, 0};
-        if (w) {
-            p.before = w->Text1->bytes();
-            if (!IsMoved(file, move) && !MayNameMoved(p.before, move))
+        each.append(Planned{file, w, {}, {}, 0});
+    }
+    std::vector<QString> errors(size_t(each.size()));
+    std::atomic<qsizetype> next{0};
+    auto readClosed = [&] {
+        for (qsizetype i = next++; i < each.size(); i = next++) {
+            Planned &p = each[i];
+            if (p.window)
                 continue;
-            const Encoding encoding = w->format().encoding;
+            QFile in(p.path);
+            if (in.size() > MaxSearchedFileSize || !in.open(QIODevice::ReadOnly))
+                continue;
+            p.before = in.readAll();
+            if (LooksBinary(p.before) || (!IsMoved(p.path, move) && !MayNameMoved(p.before, move)))
+                continue;
+            const QString root = OpenSiteOf(QFileInfo(p.path).path(), program.openSites).value_or(site);
+            FileLinkUpdate update = UpdateFileLinks(p.before, p.path, root, move);
+            errors[size_t(i)] = update.error;
+            p.links = update.links;
+            p.after = std::move(update.bytes);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int k = 1; k < std::clamp(QThread::idealThreadCount(), 1, 8); ++k)
+        workers.emplace_back(readClosed);
+    readClosed();
+    for (std::thread &worker : workers)
+        worker.join();
+
+    QList<Planned> planned;
+    for (qsizetype i = 0; i < each.size(); ++i) {
+        Planned &p = each[i];
+        if (!errors[size_t(i)].isEmpty() && error.isEmpty())
+            error = QStringLiteral("The links in ") + shown(p.path) + QStringLiteral(" cannot be updated: ") +
+                    errors[size_t(i)] + QLatin1Char('.');
+        if (p.window) {
+            p.before = p.window->Text1->bytes();
+            if (!IsMoved(p.path, move) && !MayNameMoved(p.before, move))
+                continue;
+            const QString root = OpenSiteOf(QFileInfo(p.path).path(), program.openSites).value_or(site);
+            const Encoding encoding = p.window->format().encoding;
             const QList<LinkEdit> edits =
-                LinkEdits(p.before, file, root, move,
+                LinkEdits(p.before, p.path, root, move,
                           encoding.isUtf8() ? HoldsText()
                                             : HoldsText([encoding](const QString &s) { return encoding.holds(s); }));
             p.links = int(edits.size());
             p.after = ApplyEdits(p.before, edits);
-        } else {
-            QFile in(file);
-            if (in.size() > MaxSearchedFileSize || !in.open(QIODevice::ReadOnly))
-                continue;
-            p.before = in.readAll();
-            if (LooksBinary(p.before) || (!IsMoved(file, move) && !MayNameMoved(p.before, move)))
-                continue;
-            FileLinkUpdate update = UpdateFileLinks(p.before, file, root, move);
-            if (!update.error.isEmpty() && error.isEmpty())
-                error = QStringLiteral("The links in ") + shown(file) + QStringLiteral(" cannot be updated: ") +
-                        update.error + QLatin1Char('.');
-            p.links = update.links;
-            p.after = std::move(update.bytes);
         }
         if (p.links > 0)
             planned.append(std::move(p));
