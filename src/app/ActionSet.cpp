@@ -107,6 +107,8 @@ ActionSet::ActionSet(Program &program, frmMDI &window) : QObject(&window), m_pro
     command("mnuEditRedo", QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), nullptr, QString(), [text] {
         Redo(text());
     })->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    command("mnuEditUndoMove", QStringLiteral("Undo &Move"), none, nullptr, QString(),
+            [&window] { window.sitePanel()->undoMove(); });
     command("mnuSearchFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), "find", QString(),
             [&p] { ShowSearchDialog(p, SearchDialogKind::Find); });
     command("mnuSearchFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3), nullptr, QString(),
@@ -242,6 +244,9 @@ void ActionSet::buildMenus()
                        {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", nullptr, "mnuEditUndo", "mnuEditRedo", nullptr,
                         "mnuSearchFind", "mnuSearchFindNext", "mnuSearchReplace", "mnuEditFindInSite", "mnuEditGoTo",
                         "mnuEditGoToFile", nullptr, "mnuEditSelectAll"});
+    // Undo Move, the Site panel's, stands after Redo.
+    edit->insertAction(edit->actions().value(edit->actions().indexOf(action("mnuEditRedo")) + 1),
+                       action("mnuEditUndoMove"));
     // Undo and Redo are enabled exactly when there is something to undo or redo, checked as the
     // menu opens (ActionSet::refresh); their keys always reach them.
     connect(edit, &QMenu::aboutToShow, this, [this] { refresh(true); });
@@ -296,6 +301,7 @@ void ActionSet::refresh(bool editMenuShown)
     TextBox *text = editMenuShown ? ActiveTextBox(m_program) : nullptr;
     action("mnuEditUndo")->setEnabled(!editMenuShown || (text && text->canUndo()));
     action("mnuEditRedo")->setEnabled(!editMenuShown || (text && text->canRedo()));
+    action("mnuEditUndoMove")->setEnabled(m_window.sitePanel()->moves().canUndo());
     m_recentFiles->showList(RecentFileList(m_program.settings).paths());
 }
 

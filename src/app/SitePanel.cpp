@@ -4,6 +4,7 @@
 #include "core/preview/PreviewPlan.h"
 #include "documents/DocumentCommands.h"
 #include "documents/SiteCommands.h"
+#include "documents/SiteMoves.h"
 #include "editor/EditorHost.h"
 #include "editor/Program.h"
 #include "editor/frmNotePad.h"
@@ -60,8 +61,31 @@ public:
         if (role == Qt::EditRole && name.endsWith(QLatin1String(" *")) &&
             open.value(files()->filePath(mapToSource(index))))
             name.chop(2);
+        // A new name is a move of the site's, which keeps the links to it.
+        if (role == Qt::EditRole && index.column() == 0 && rename)
+            return rename(files()->filePath(mapToSource(index)), name);
         return QSortFilterProxyModel::setData(index, name, role);
     }
+
+    // A file or folder of the panel dropped on a folder moves there (onto a file: beside it).
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction, int, int, const QModelIndex &) const override
+    {
+        return data && data->hasFormat(QLatin1String(SiteFileMime)) && moveInto;
+    }
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override
+    {
+        if (!canDropMimeData(data, action, row, column, parent) || !parent.isValid())
+            return false;
+        const QString target = files()->filePath(mapToSource(parent));
+        const QString folder = files()->isDir(mapToSource(parent)) ? target : QFileInfo(target).path();
+        moveInto(QString::fromUtf8(data->data(QLatin1String(SiteFileMime))), folder);
+        return false; // the panel shows the move as the folders change
+    }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction | Qt::CopyAction; }
+
+    std::function<bool(const QString &path, const QString &name)> rename;
+    std::function<bool(const QString &path, const QString &folder)> moveInto;
 
     QMimeData *mimeData(const QModelIndexList &indexes) const override
     {
@@ -128,7 +152,14 @@ SitePanel::SitePanel(Program &program, QWidget *parent)
         m_tree->hideColumn(column);
     m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
     m_tree->setDragEnabled(true);
-    m_tree->setDragDropMode(QAbstractItemView::DragOnly);
+    m_tree->setDragDropMode(QAbstractItemView::DragDrop);
+    m_tree->setDefaultDropAction(Qt::MoveAction);
+    m_model->rename = [this](const QString &path, const QString &name) {
+        return m_moves.rename(m_program, m_site, path, name);
+    };
+    m_model->moveInto = [this](const QString &path, const QString &folder) {
+        return m_moves.moveInto(m_program, m_site, path, folder);
+    };
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->setUniformRowHeights(true);
     layout->addWidget(m_tree);
@@ -235,6 +266,8 @@ void SitePanel::showMenu(const QPoint &at)
         rename->setShortcut(QKeySequence(Qt::Key_F2));
         menu.addAction(QStringLiteral("&Delete..."), this, [this, path] { deletePath(path); });
     }
+    if (m_moves.canUndo())
+        menu.addAction(QStringLiteral("&Undo Move"), this, [this] { undoMove(); });
     menu.addSeparator();
     if (m_findIn)
         menu.addAction(QStringLiteral("F&ind in Folder..."), this, [this, path] { m_findIn(folderOf(path)); });
@@ -281,4 +314,10 @@ void SitePanel::deletePath(const QString &path)
 void SitePanel::copyPath(const QString &path)
 {
     QApplication::clipboard()->setText(QDir::toNativeSeparators(path));
+}
+
+void SitePanel::undoMove()
+{
+    m_moves.undo(m_program);
+    documentsChanged();
 }

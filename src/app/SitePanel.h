@@ -4,9 +4,12 @@
 // open. Hidden files and the program's own preview files are left out; open documents are shown in
 // bold, a modified one with "*". Enter or a double-click opens a file as File Open does (its window
 // brought to the front when it is open). Its context menu: Open, New Page, New Folder, Rename (F2),
-// Delete (to the desktop's trash), Copy Path. A file dragged from it into a document's text is
-// written there as an address (SiteFileDrop.h).
+// Delete (to the desktop's trash), Copy Path, Undo Move. A file dragged from it into a document's
+// text is written there as an address (SiteFileDrop.h); dragged onto a folder of the panel it moves
+// there. Renames and moves keep the site's links (SiteMoves.h).
 #pragma once
+
+#include "documents/SiteMoves.h"
 
 #include <QDockWidget>
 #include <QHash>
@@ -45,6 +48,9 @@ public:
     void newFolder(const QString &folder);
     void deletePath(const QString &path);
     void copyPath(const QString &path);
+    // Renames and moves of the site's files, and Undo Move (also in the Edit menu).
+    SiteMoves &moves() { return m_moves; }
+    void undoMove();
     // What the context menu's Find in Folder runs.
     void setFindInFolder(std::function<void(const QString &folder)> find) { m_findIn = std::move(find); }
 
@@ -60,4 +66,5 @@ private:
     QString m_site;
     QStringList m_shownSites; // the open sites as last shown in the choice
     std::function<void(const QString &folder)> m_findIn;
+    SiteMoves m_moves;
 };

@@ -76,7 +76,7 @@ TEST_F(MainWindow, MenuCaptionsAndShortcuts)
                              dir.filePath(QStringLiteral("a.html")) + QLatin1Char('|'));
     EXPECT_EQ(editor[1],
               QStringLiteral("&Edit: Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V, -, &Undo|Ctrl+Z, "
-                             "&Redo|Ctrl+Y, -, &Find...|Ctrl+F, Find &Next|F3, &Replace...|Ctrl+R, "
+                             "&Redo|Ctrl+Y, Undo &Move|, -, &Find...|Ctrl+F, Find &Next|F3, &Replace...|Ctrl+R, "
                              "Find in S&ite...|Ctrl+Shift+F, &Go To Line...|, Go to &File|F12, -, Select &All|Ctrl+A"));
     // Second keys: Close also on Ctrl+W, Redo also on Ctrl+Shift+Z.
     EXPECT_EQ(active()->action(QStringLiteral("mnuFileClose"))->shortcuts(),
