@@ -47,6 +47,8 @@ public:
     void copyPath(const QString &path);
     // What the context menu's Find in Folder runs.
     void setFindInFolder(std::function<void(const QString &folder)> find) { m_findIn = std::move(find); }
+    // What the context menu's Check Folder runs.
+    void setCheckFolder(std::function<void(const QString &folder)> check) { m_checkIn = std::move(check); }
 
 private:
     void showMenu(const QPoint &at);
@@ -60,4 +62,5 @@ private:
     QString m_site;
     QStringList m_shownSites; // the open sites as last shown in the choice
     std::function<void(const QString &folder)> m_findIn;
+    std::function<void(const QString &folder)> m_checkIn;
 };

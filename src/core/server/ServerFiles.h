@@ -79,6 +79,7 @@ struct ServerPageRun {
     const ServerPageInput &input;
     ServerFiles files;
     PageWriter out;
+    QList<ServerPageFailure> failedIncludes;
     QString webAppRoot;                 // the folder above WEB-INF, else the site root
     QHash<QByteArray, QByteArray> vars; // set variables, shared by included files as Apache does
     QList<QByteArray> varOrder;

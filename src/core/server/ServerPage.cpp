@@ -58,6 +58,7 @@ ServerPageOutput ProcessServerPage(const ServerPageInput &input)
     output.html = std::move(run.out.html);
     output.segments = std::move(run.out.segments);
     output.filesUsed = run.files.used;
+    output.failedIncludes = std::move(run.failedIncludes);
     output.siteRoot = root;
     return output;
 }

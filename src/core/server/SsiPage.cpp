@@ -259,6 +259,7 @@ void SsiFile::run_(const Directive &d)
 void SsiFile::include(const Directive &d)
 {
     bool failed = false;
+    QByteArray tried;
     for (const auto &[tag, raw] : Tagged(d)) {
         if (tag != "file" && tag != "virtual" && tag != "onerror") {
             error();
@@ -268,14 +269,17 @@ void SsiFile::include(const Directive &d)
         // only after a failure; the last one tried decides whether the error text follows.
         if ((tag == "virtual" && failed) || (tag == "onerror" && !failed))
             continue;
-        const auto found = target(tag == "file" ? tag : QByteArray("virtual"), substitute(raw));
+        tried = substitute(raw);
+        const auto found = target(tag == "file" ? tag : QByteArray("virtual"), tried);
         const ServerPageKind kind =
             found ? ServerPageKindOf(found->first, true, run.input.everyPage) : ServerPageKind::None;
         failed = !found ||
                  !run.include(found->first, found->second, kind == ServerPageKind::Ssi ? kind : ServerPageKind::None);
     }
-    if (failed)
+    if (failed) {
+        run.failedIncludes.append({source.label, at, tried});
         error();
+    }
 }
 
 void SsiFile::echo(const Directive &d)
