@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SiteCheckPanel.h"
 
+#include "core/files/FileKinds.h"
+#include "core/server/SiteRoot.h"
 #include "core/state/DocumentTable.h"
 #include "core/state/SettingsStore.h"
 #include "core/text/TextFormat.h"
@@ -12,11 +14,12 @@
 #include "editor/problems/SiteCheckRun.h"
 #include "editor/text/TextBox.h"
 #include "platform/Prompter.h"
+#include "search/ResultsTree.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -30,23 +33,6 @@
 namespace
 {
 enum Role { FileRole = Qt::UserRole + 1, LineRole, ColumnRole, KeyRole };
-
-// Enter opens the row, as a double-click does.
-class ResultsTree : public QTreeWidget
-{
-public:
-    using QTreeWidget::QTreeWidget;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
-            Q_EMIT itemActivated(currentItem(), 0);
-            return;
-        }
-        QTreeWidget::keyPressEvent(event);
-    }
-};
 
 QString pagesText(qsizetype count)
 {
@@ -81,8 +67,9 @@ SiteCheckPanel::SiteCheckPanel(Program &program, QWidget *parent)
     m_tree->setUniformRowHeights(true);
     layout->addWidget(m_tree);
     setWidget(box);
+    m_errorIcon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    m_warningIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     m_refresh->setSingleShot(true);
-    m_refresh->setInterval(150);
     connect(m_refresh, &QTimer::timeout, this, &SiteCheckPanel::refresh);
     connect(m_stop, &QPushButton::clicked, this, &SiteCheckPanel::stop);
     connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { activate(item); });
@@ -97,10 +84,15 @@ bool SiteCheckPanel::check(const QString &folder)
         return false;
     }
     stop();
-    delete m_run.data();
+    if (m_run) {
+        // It may be what called: it goes once it has returned, its helpers with it.
+        m_run->disconnect(this);
+        m_run->deleteLater();
+    }
     m_tree->clear();
     m_fileRows.clear();
     m_dirty.clear();
+    m_ended = false;
     m_report = SiteCheckReport();
     m_folder = QDir::cleanPath(folder);
     m_linksOut = 0;
@@ -112,12 +104,17 @@ bool SiteCheckPanel::check(const QString &folder)
     options.everyPage = m_program.settings.serverPagesEverywhere();
     options.sites = m_program.openSites;
     // What a window holds unsaved is what its file will hold: its page is checked as typed, and
-    // the pages that include it take its text.
-    if (m_program.host)
-        for (frmNotePad *w : m_program.host->editors())
-            if (w->hasPath() && m_program.documents.state(w->slot()).IsModified)
-                if (const QString real = QFileInfo(w->caption()).canonicalFilePath(); !real.isEmpty())
-                    options.openTexts.insert(real, WriteDocumentText(w->Text1->bytes(), w->format()));
+    // the pages that include it take its text. Only the site's own files are of use to the check
+    // (every helper is given them).
+    const QString root = QFileInfo(m_program.siteRootOf(m_folder).value_or(m_folder)).canonicalFilePath();
+    if (m_program.host && !root.isEmpty())
+        for (frmNotePad *w : m_program.host->editors()) {
+            if (!w->hasPath() || !m_program.documents.state(w->slot()).IsModified)
+                continue;
+            const QString real = QFileInfo(w->caption()).canonicalFilePath();
+            if (!real.isEmpty() && PathInside(real, root) && (IsPageFile(real) || IsIncludableFile(real)))
+                options.openTexts.insert(real, WriteDocumentText(w->Text1->bytes(), w->format()));
+        }
     m_run = new SiteCheckRun(std::move(options), this);
     connect(m_run, &SiteCheckRun::listed, this, &SiteCheckPanel::listed);
     connect(m_run, &SiteCheckRun::pageChecked, this, &SiteCheckPanel::pageChecked);
@@ -140,7 +137,7 @@ void SiteCheckPanel::stop()
 
 bool SiteCheckPanel::running() const
 {
-    return m_run && m_run->running();
+    return (m_run && m_run->running()) || m_ended;
 }
 
 void SiteCheckPanel::listed(int pages, int linksOut)
@@ -155,15 +152,23 @@ void SiteCheckPanel::pageChecked(const QString &page, const PageBatchResult &res
 {
     for (const QString &file : m_report.add(page, result.problems, result.included))
         m_dirty.insert(file);
-    m_progress->setValue(m_run->checked());
-    if (!m_dirty.isEmpty() && !m_refresh->isActive())
-        m_refresh->start();
+    // The tree and the progress follow a few times a second, not on every page.
+    if (!m_refresh->isActive())
+        m_refresh->start(150);
 }
 
 void SiteCheckPanel::finish(bool stopped)
 {
+    m_stopped = stopped;
+    m_ended = true;
     m_refresh->stop();
     refresh();
+}
+
+void SiteCheckPanel::listEnd()
+{
+    m_ended = false;
+    const bool stopped = m_stopped;
     m_stop->setEnabled(false);
     if (m_run) {
         m_progress->setRange(0, qMax(1, m_run->total()));
@@ -210,11 +215,25 @@ QString SiteCheckPanel::shownPath(const QString &file) const
 
 void SiteCheckPanel::refresh()
 {
-    const QSet<QString> dirty = std::exchange(m_dirty, {});
-    for (const QString &file : dirty)
+    // A share of the files at a time, so that a site with problems on every page never holds the
+    // editor up: the rest follow at the next turn of the event loop.
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_dirty.isEmpty() && slice.elapsed() < 5) {
+        const QString file = *m_dirty.constBegin();
+        m_dirty.erase(m_dirty.constBegin());
         refreshFile(file);
-    if (running())
+    }
+    if (m_run && !m_ended)
+        m_progress->setValue(m_run->checked());
+    if (!m_dirty.isEmpty()) {
+        m_refresh->start(0);
         showStatus();
+    } else if (m_ended) {
+        listEnd();
+    } else {
+        showStatus();
+    }
 }
 
 void SiteCheckPanel::refreshFile(const QString &file)
@@ -257,9 +276,7 @@ void SiteCheckPanel::refreshFile(const QString &file)
             row->setData(0, FileRole, file);
             row->setData(0, LineRole, entry.problem.line);
             row->setData(0, ColumnRole, entry.problem.column);
-            row->setIcon(0, style()->standardIcon(entry.problem.severity == ProblemSeverity::Error
-                                                      ? QStyle::SP_MessageBoxCritical
-                                                      : QStyle::SP_MessageBoxWarning));
+            row->setIcon(0, entry.problem.severity == ProblemSeverity::Error ? m_errorIcon : m_warningIcon);
         }
         QString text = ProblemText(entry.problem);
         if (!entry.pages.isEmpty())

@@ -11,6 +11,7 @@
 
 #include <QDockWidget>
 #include <QHash>
+#include <QIcon>
 #include <QPointer>
 #include <QSet>
 
@@ -48,6 +49,7 @@ private:
     void listed(int pages, int linksOut);
     void pageChecked(const QString &page, const PageBatchResult &result);
     void finish(bool stopped);
+    void listEnd(); // once the run has ended and the tree shows all it found
     void refresh();
     void refreshFile(const QString &file);
     void activate(QTreeWidgetItem *item);
@@ -66,6 +68,8 @@ private:
     QSet<QString> m_dirty;                        // files whose rows are behind the report
     QHash<QString, QTreeWidgetItem *> m_fileRows; // by file
     int m_linksOut = 0;
+    bool m_ended = false, m_stopped = false; // the run has ended, the tree not caught up yet
+    QIcon m_errorIcon, m_warningIcon;
 };
 
 // The Tools menu's Check Site: the active page's site (else the only open site, else the active

@@ -2,7 +2,7 @@
 // Check Site from the user's side: every page of a site checked in the helpers, the results by
 // file (a broken link under its page, a missing include once under the file that names it, with
 // the pages that include it, a link to an id no longer there), a row opening its file at the line,
-// an unsaved window checked as typed, and Stop.
+// an unsaved window checked as typed, nothing outside the site, and Stop.
 #include "support/ProgramFixture.h"
 #include "support/Within.h"
 
@@ -31,7 +31,7 @@ protected:
         withoutPreview();
         mainWindow();
         site = dir.filePath(QStringLiteral("site"));
-        for (const char *folder : {"site/inc", "site/shop", "site/news"})
+        for (const char *folder : {"site/inc", "site/shop", "site/news", "elsewhere"})
             QDir().mkpath(dir.filePath(QLatin1String(folder)));
         // The menu leaves the <ul> open for the pages to close, and names an include that is gone.
         writeFile(QStringLiteral("site/inc/menu.html"),
@@ -118,6 +118,18 @@ TEST_F(SiteCheck, ListsEachProblemOnceUnderTheFileItLiesIn)
     EXPECT_FALSE(typed.contains(QStringLiteral("shop/cakes.html"))) << typed.keys().join(' ').toStdString();
 }
 
+TEST_F(SiteCheck, NothingOutsideTheSiteIsChecked)
+{
+    // A link to a folder of broken pages outside the site, and a link back up the site (a loop).
+    writeFile(QStringLiteral("elsewhere/broken.html"), Head + "<img src=\"gone.png\" alt=\"\">\r\n" + Tail);
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere")), site + QStringLiteral("/outside")));
+    ASSERT_TRUE(QFile::link(site, site + QStringLiteral("/shop/loop")));
+    const QMap<QString, QStringList> results = checked();
+    EXPECT_EQ(results.keys(), QStringList({"Not checked: 1 link out of the folder.", "inc/footer.shtml", "index.shtml",
+                                           "shop/cakes.html"}));
+    EXPECT_EQ(panel->status()->text(), QStringLiteral("Checked 6 pages: 3 problems in 3 files"));
+}
+
 TEST_F(SiteCheck, StopEndsTheHelpers)
 {
     for (int i = 0; i < 3000; ++i)
@@ -126,7 +138,8 @@ TEST_F(SiteCheck, StopEndsTheHelpers)
     ASSERT_TRUE(panel->check(site));
     ASSERT_TRUE(Within(60000, [&] { return panel->progress()->value() > 0; }));
     panel->stop();
-    ASSERT_EQ(done.count(), 1);
+    ASSERT_TRUE(Within(20000, [&] { return done.count() > 0; }));
+    EXPECT_EQ(done.count(), 1);
     EXPECT_FALSE(panel->running());
     EXPECT_TRUE(panel->status()->text().endsWith(QLatin1String(", stopped"))) << panel->status()->text().toStdString();
     EXPECT_LT(panel->progress()->value(), 3006);

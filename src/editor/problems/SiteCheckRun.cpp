@@ -26,9 +26,9 @@ QThreadPool &ListingThreads()
     return pool;
 }
 
-// At most this many pages go to one helper: enough that starting it costs little beside them,
-// few enough that the helpers share the last of the work.
-constexpr int MaxBatch = 200;
+// At most this many pages go to one helper: enough that starting it (a fork of the editor) costs
+// little beside them, few enough that the helpers share the last of the work.
+constexpr int MaxBatch = 1000;
 } // namespace
 
 struct SiteCheckRun::Helper {
@@ -61,28 +61,27 @@ void SiteCheckRun::start()
     QPointer<SiteCheckRun> self = this;
     ListingThreads().start([self, folder = m_options.folder] {
         SkippedFiles skipped;
-        QStringList pages;
+        QStringList pages, canonical;
         for (const QString &file : SiteFilesToSearch(folder, {}, skipped))
-            if (IsPageFile(QFileInfo(file).fileName()))
+            if (IsPageFile(QFileInfo(file).fileName())) {
                 pages << file;
+                const QString real = QFileInfo(file).canonicalFilePath();
+                canonical << (real.isEmpty() ? file : real);
+            }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, pages, linksOut = skipped.outside] {
+            [self, pages, canonical, linksOut = skipped.outside] {
                 if (self && self->m_running)
-                    self->pagesListed(pages, linksOut);
+                    self->pagesListed(pages, canonical, linksOut);
             },
             Qt::QueuedConnection);
     });
 }
 
-void SiteCheckRun::pagesListed(const QStringList &pages, int linksOut)
+void SiteCheckRun::pagesListed(const QStringList &pages, const QStringList &canonical, int linksOut)
 {
     m_pages = pages;
-    m_canonical.clear();
-    for (const QString &page : pages) {
-        const QString real = QFileInfo(page).canonicalFilePath();
-        m_canonical << (real.isEmpty() ? page : real);
-    }
+    m_canonical = canonical;
     for (int i = 0; i < pages.size(); ++i)
         m_queue << i;
     Q_EMIT listed(int(pages.size()), linksOut);
@@ -95,7 +94,7 @@ void SiteCheckRun::pagesListed(const QStringList &pages, int linksOut)
 
 void SiteCheckRun::launch()
 {
-    const int most = m_options.helpers > 0 ? m_options.helpers : qBound(1, QThread::idealThreadCount() - 1, 8);
+    const int most = m_options.helpers > 0 ? m_options.helpers : qBound(1, QThread::idealThreadCount() / 4, 4);
     while (m_running && int(m_helpers.size()) < most && !m_queue.isEmpty()) {
         const int share = int(m_queue.size() + most - 1) / most;
         const int count = qBound(1, share, MaxBatch);

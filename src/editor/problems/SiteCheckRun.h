@@ -57,7 +57,7 @@ Q_SIGNALS:
 
 private:
     struct Helper;
-    void pagesListed(const QStringList &pages, int linksOut);
+    void pagesListed(const QStringList &pages, const QStringList &canonical, int linksOut);
     void launch();
     void take(Helper *helper);
     void helperEnded(Helper *helper, bool completed);
