@@ -278,7 +278,7 @@ void SiteCheckPanel::refreshFile(const QString &file)
             row->setData(0, ColumnRole, entry.problem.column);
             row->setIcon(0, entry.problem.severity == ProblemSeverity::Error ? m_errorIcon : m_warningIcon);
         }
-        QString text = ProblemText(entry.problem);
+        QString text = entry.problem.line > 0 ? ProblemText(entry.problem) : entry.problem.message;
         if (!entry.pages.isEmpty())
             text += QStringLiteral(" (included by %1)").arg(pagesText(entry.pages.size()));
         row->setText(0, text);

@@ -2,12 +2,13 @@
 // Check Site from the user's side: every page of a site checked in the helpers, the results by
 // file (a broken link under its page, a missing include once under the file that names it, with
 // the pages that include it, a link to an id no longer there), a row opening its file at the line,
-// an unsaved window checked as typed, nothing outside the site, and Stop.
+// an unsaved window checked as typed, nothing outside the site, a helper that crashes, and Stop.
 #include "support/ProgramFixture.h"
 #include "support/Within.h"
 
 #include "app/SiteCheckPanel.h"
 #include "documents/SiteCommands.h"
+#include "editor/problems/ProblemList.h"
 #include "editor/problems/SiteCheckRun.h"
 
 #include <QAction>
@@ -130,17 +131,31 @@ TEST_F(SiteCheck, NothingOutsideTheSiteIsChecked)
     EXPECT_EQ(panel->status()->text(), QStringLiteral("Checked 6 pages: 3 problems in 3 files"));
 }
 
+TEST_F(SiteCheck, APageWhoseHelperCrashesIsListedAsNotChecked)
+{
+    const QString crashing = writeFile(QStringLiteral("crash.sh"), "#!/bin/sh\nkill -SEGV $$\n");
+    QFile::setPermissions(crashing, QFile::ReadOwner | QFile::ExeOwner);
+    program->checkerProgram = crashing;
+    const QMap<QString, QStringList> results = checked();
+    EXPECT_EQ(results.size(), 6); // every page, each helper given the pages the one before left
+    for (auto it = results.constBegin(); it != results.constEnd(); ++it)
+        EXPECT_EQ(it.value(), QStringList{ProblemList::StoppedCheck}) << it.key().toStdString();
+    EXPECT_EQ(panel->status()->text(), QStringLiteral("Checked 6 pages: 6 problems in 6 files"));
+}
+
 TEST_F(SiteCheck, StopEndsTheHelpers)
 {
     for (int i = 0; i < 3000; ++i)
         writeFile(QStringLiteral("site/news/day%1.html").arg(i), Head + "<p>Fresh today</p>\r\n" + Tail);
     QSignalSpy done(panel, &SiteCheckPanel::checkFinished);
     ASSERT_TRUE(panel->check(site));
-    ASSERT_TRUE(Within(60000, [&] { return panel->progress()->value() > 0; }));
-    panel->stop();
-    ASSERT_TRUE(Within(20000, [&] { return done.count() > 0; }));
+    // Stopped as the first page's results come, with the other helpers busy.
+    auto *run = panel->findChild<SiteCheckRun *>();
+    ASSERT_NE(run, nullptr);
+    QObject::connect(run, &SiteCheckRun::pageChecked, panel, [this] { panel->stop(); });
+    ASSERT_TRUE(Within(60000, [&] { return done.count() > 0; }));
     EXPECT_EQ(done.count(), 1);
     EXPECT_FALSE(panel->running());
-    EXPECT_TRUE(panel->status()->text().endsWith(QLatin1String(", stopped"))) << panel->status()->text().toStdString();
-    EXPECT_LT(panel->progress()->value(), 3006);
+    EXPECT_EQ(panel->report().pagesChecked(), 1);
+    EXPECT_EQ(panel->status()->text(), QStringLiteral("Checked 1 of 3006 pages: 0 problems in 0 files, stopped"));
 }

@@ -203,9 +203,12 @@ QList<PageProblem> FindMissingFiles(const QByteArray &utf8, const QString &docum
         const bool link = r.kind == QLatin1String("linked page");
         if (link && r.value.startsWith(QLatin1Char('#')) && (!base || base->isEmpty())) {
             // A part of this page; with a <base>, "#part" names the base's page instead.
+            const QString fragment = fragmentOf(r.value);
+            if (!FragmentMissing(PageIds(), fragment))
+                continue; // "#" and "#top" are always there
             if (!ownIds)
                 ownIds = IdsOfMarkup(utf8);
-            if (FragmentMissing(*ownIds, fragmentOf(r.value)))
+            if (FragmentMissing(*ownIds, fragment))
                 report(r, QStringLiteral("linked id not found: ") + r.value);
             continue;
         }

@@ -3,6 +3,7 @@
 
 #include "core/files/FileKinds.h"
 #include "core/text/SiteSearch.h"
+#include "editor/problems/ProblemList.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -48,11 +49,6 @@ SiteCheckRun::~SiteCheckRun()
         helper->process->kill();
         helper->process->waitForFinished(1000);
     }
-}
-
-QString SiteCheckRun::NotCheckedText()
-{
-    return QStringLiteral("the check of this page did not finish");
 }
 
 void SiteCheckRun::start()
@@ -177,7 +173,7 @@ void SiteCheckRun::helperEnded(Helper *helper, bool completed)
         result.index = ended->reported;
         PageProblem p;
         p.severity = ProblemSeverity::Error;
-        p.message = NotCheckedText();
+        p.message = ProblemList::StoppedCheck;
         result.problems << p;
         ++m_checked;
         Q_EMIT pageChecked(m_canonical[page], result);

@@ -3,8 +3,8 @@
 // real path lies outside it, no link loop followed), then checked in helper processes at a lower
 // priority than the editor's, many pages to a process (PageBatch.h), several processes at once.
 // Each page's results come to the UI thread as its helper finishes it. A helper that crashes or
-// takes longer than the time limit over a page is ended: that page is reported as not checked and
-// the rest of its pages go to another helper. Stop ends every helper.
+// takes longer than the time limit over a page is ended: that page is reported as not checked (as the
+// Problems panel says it) and the rest of its pages go to another helper. Stop ends every helper.
 #pragma once
 
 #include "core/check/PageBatch.h"
@@ -43,9 +43,6 @@ public:
     int checked() const { return m_checked; }
     // The helper could not be started (the run was stopped then).
     bool startFailed() const { return m_startFailed; }
-
-    // The message of a page whose check did not finish.
-    static QString NotCheckedText();
 
 Q_SIGNALS:
     // The pages to check are known; links out of the folder that were passed over.
