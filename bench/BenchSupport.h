@@ -198,6 +198,19 @@ inline QByteArray BigPage()
     return page + "</body>\r\n</html>\r\n";
 }
 
+// A price list of 124,862 table rows, 10.5 MB: the large page the check benchmarks type in.
+inline constexpr int PriceListRows = 124862;
+inline QByteArray PriceListPage()
+{
+    QByteArray page = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Price list</title>\r\n</head>\r\n<body>\r\n"
+                      "<table>\r\n";
+    for (int i = 0; i < PriceListRows; ++i)
+        page += "<tr><td>" + QByteArray::number(i) + "</td><td>Loaf " + QByteArray::number(i) +
+                " white sliced</td><td class=\"price\">" + QByteArray::number(i % 9 + 1) + "." +
+                QByteArray::number(10 + i % 90) + "</td></tr>\r\n";
+    return page + "</table>\r\n</body>\r\n</html>\r\n";
+}
+
 // Runs the event loop for the given time.
 inline void Settle(int ms)
 {

@@ -18,23 +18,6 @@
 #include <QApplication>
 #include <QDir>
 
-namespace
-{
-constexpr int Rows = 124862;
-
-QByteArray TablePage()
-{
-    QByteArray page = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Price list</title>\r\n</head>\r\n<body>\r\n"
-                      "<table>\r\n";
-    for (int i = 0; i < Rows; ++i)
-        page += "<tr><td>" + QByteArray::number(i) + "</td><td>Loaf " + QByteArray::number(i) +
-                " white sliced</td><td class=\"price\">" + QByteArray::number(i % 9 + 1) + "." +
-                QByteArray::number(10 + i % 90) + "</td></tr>\r\n";
-    return page + "</table>\r\n</body>\r\n</html>\r\n";
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QTemporaryDir *home = FreshHome();
@@ -49,10 +32,10 @@ int main(int argc, char **argv)
     mdi.resize(1000, 700);
     mdi.show();
 
-    const QByteArray page = TablePage();
+    const QByteArray page = PriceListPage();
     const QString path = home->filePath(QStringLiteral("table.html"));
     WriteBenchFile(path, page);
-    std::printf("the page: %.1f MB, %d rows\n", page.size() / 1e6, Rows);
+    std::printf("the page: %.1f MB, %d rows\n", page.size() / 1e6, PriceListRows);
     OpenDocument(program, path);
     frmNotePad *w = mdi.activeEditor();
     TextBox *box = w->Text1;

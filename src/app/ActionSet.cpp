@@ -2,6 +2,7 @@
 #include "app/ActionSet.h"
 
 #include "app/ProblemsPanel.h"
+#include "app/SiteCheckPanel.h"
 #include "app/SitePanel.h"
 #include "app/frmAbout.h"
 #include "app/frmMDI.h"
@@ -139,6 +140,8 @@ ActionSet::ActionSet(Program &program, frmMDI &window) : QObject(&window), m_pro
 
     command("mnuToolsViewPage", QStringLiteral("&View Page..."), none, "viewpage", QStringLiteral("View Page"),
             [&p] { ViewPage(p); });
+    command("mnuToolsCheckSite", QStringLiteral("Check &Site"), none, nullptr, QString(),
+            [&p, &window] { ShowCheckSite(p, window.siteCheck()); });
     command("mnuToolsProblems", QStringLiteral("&Problems"), none, nullptr, QString(),
             [&window] { window.problemsPanel()->open(); });
     command("mnuToolsNextProblem", QStringLiteral("&Next Problem"), QKeySequence(Qt::Key_F8), nullptr, QString(), [&p] {
@@ -231,7 +234,7 @@ void ActionSet::buildMenus()
                            {"mnuFileNew", "mnuFileOpen", nullptr, "mnuFileAbout", nullptr, "mnuFileExit"});
     siteItems(mainFile);
     recentItems(mainFile);
-    menu(m_mainMenus, "mnuTools", QStringLiteral("&Tools"), {"mnuToolsOptions"});
+    menu(m_mainMenus, "mnuTools", QStringLiteral("&Tools"), {"mnuToolsCheckSite", nullptr, "mnuToolsOptions"});
     menu(m_mainMenus, "mnuWindow", QStringLiteral("&Window"), {})->addAction(m_window.sitePanel()->toggleViewAction());
 
     // The editor windows' menus.
@@ -256,8 +259,8 @@ void ActionSet::buildMenus()
           "mnuInsertApplet"});
     BuildJspMenu(menu(m_editorMenus, "mnuJSP", QStringLiteral("&JSP"), {}), m_program);
     menu(m_editorMenus, "mnuTools", QStringLiteral("&Tools"),
-         {"mnuToolsViewPage", "mnuToolsProblems", "mnuToolsNextProblem", "mnuToolsPreviousProblem", nullptr,
-          "mnuToolsOptions"});
+         {"mnuToolsViewPage", "mnuToolsProblems", "mnuToolsNextProblem", "mnuToolsPreviousProblem", "mnuToolsCheckSite",
+          nullptr, "mnuToolsOptions"});
     QMenu *windows = menu(m_editorMenus, "mnuWindow", QStringLiteral("&Window"),
                           {"mnuWindowCascade", "mnuWindowTile", "mnuWindowArrange"});
     windows->addSeparator();

@@ -271,6 +271,8 @@ void SitePanel::showMenu(const QPoint &at)
     menu.addSeparator();
     if (m_findIn)
         menu.addAction(QStringLiteral("F&ind in Folder..."), this, [this, path] { m_findIn(folderOf(path)); });
+    if (m_checkIn)
+        menu.addAction(QStringLiteral("Chec&k Folder"), this, [this, path] { m_checkIn(folderOf(path)); });
     menu.addAction(QStringLiteral("Copy &Path"), this, [this, path] { copyPath(path); });
     menu.exec(m_tree->viewport()->mapToGlobal(at));
 }

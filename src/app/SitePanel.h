@@ -53,6 +53,8 @@ public:
     void undoMove();
     // What the context menu's Find in Folder runs.
     void setFindInFolder(std::function<void(const QString &folder)> find) { m_findIn = std::move(find); }
+    // What the context menu's Check Folder runs.
+    void setCheckFolder(std::function<void(const QString &folder)> check) { m_checkIn = std::move(check); }
 
 private:
     void showMenu(const QPoint &at);
@@ -67,4 +69,5 @@ private:
     QStringList m_shownSites; // the open sites as last shown in the choice
     std::function<void(const QString &folder)> m_findIn;
     SiteMoves m_moves;
+    std::function<void(const QString &folder)> m_checkIn;
 };

@@ -3,6 +3,7 @@
 
 #include "app/ActionSet.h"
 #include "app/ProblemsPanel.h"
+#include "app/SiteCheckPanel.h"
 #include "app/SitePanel.h"
 #include "core/state/AttentionFlash.h"
 #include "core/state/Placement.h"
@@ -64,6 +65,10 @@ frmMDI::frmMDI(Program &program) : m_program(program)
     m_find = new FindResultsPanel(program, this);
     addDockWidget(Qt::BottomDockWidgetArea, m_find);
     tabifyDockWidget(m_problems, m_find);
+    m_check = new SiteCheckPanel(program, this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_check);
+    tabifyDockWidget(m_find, m_check);
+    m_site->setCheckFolder([this](const QString &folder) { ShowCheckSite(m_program, m_check, folder); });
     m_site->setFindInFolder([this](const QString &folder) { ShowFindInSite(m_program, m_find, folder); });
     connect(m_area, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
 

@@ -26,6 +26,7 @@ class QToolBar;
 class ProblemsPanel;
 class SitePanel;
 class FindResultsPanel;
+class SiteCheckPanel;
 class RecentFileItems;
 class TaggedTimer;
 class frmNotePad;
@@ -66,6 +67,8 @@ public:
     SitePanel *sitePanel() const { return m_site; }
     // Find in Site's results, beside Problems.
     FindResultsPanel *findResults() const { return m_find; }
+    // Check Site's results, beside them.
+    SiteCheckPanel *siteCheck() const { return m_check; }
 
     // The Window menu's arrangements.
     void cascade();
@@ -107,6 +110,7 @@ private:
     ProblemsPanel *m_problems = nullptr;
     SitePanel *m_site = nullptr;
     FindResultsPanel *m_find = nullptr;
+    SiteCheckPanel *m_check = nullptr;
     FileDropFilter *m_drops = nullptr;          // files dropped anywhere on the program are opened
     QHash<int, QPointer<frmNotePad>> m_editors; // the editor window of each slot
     bool m_opening = false;                     // an OpenDocument from tmrOpen is still running

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/Launch.h"
 
+#include "core/check/PageBatch.h"
 #include "core/check/PageCheck.h"
 #include "core/state/SettingsStore.h"
 #include "core/state/SingleInstance.h"
@@ -17,6 +18,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace
@@ -48,23 +50,46 @@ bool DisplayAvailable()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// Reads the page from the standard input and writes its problems to the standard output.
-int CheckPageMode(const QStringList &arguments)
+// The whole standard input, or none when it cannot be read.
+std::optional<QByteArray> ReadStandardInput()
 {
-    QByteArray page;
+    QByteArray input;
     char buffer[1 << 16];
     for (ssize_t n; (n = read(STDIN_FILENO, buffer, sizeof buffer)) != 0;) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return 1;
-        page.append(buffer, n);
+            return std::nullopt;
+        input.append(buffer, n);
     }
-    const QByteArray problems = RunPageCheck(page, arguments);
+    return input;
+}
+
+// Reads the page from the standard input and writes its problems to the standard output.
+int CheckPageMode(const QStringList &arguments)
+{
+    const std::optional<QByteArray> page = ReadStandardInput();
+    if (!page)
+        return 1;
+    const QByteArray problems = RunPageCheck(*page, arguments);
     return std::fwrite(problems.constData(), 1, size_t(problems.size()), stdout) == size_t(problems.size()) &&
                    std::fflush(stdout) == 0
                ? 0
                : 1;
+}
+
+// Reads the pages' paths from the standard input and writes each page's block as it is checked.
+int CheckPagesMode(const QStringList &arguments)
+{
+    const std::optional<QByteArray> input = ReadStandardInput();
+    bool written = true;
+    const bool read = input && RunPageBatch(*input, arguments, [&written](const QByteArray &block) {
+                          written =
+                              written &&
+                              std::fwrite(block.constData(), 1, size_t(block.size()), stdout) == size_t(block.size()) &&
+                              std::fflush(stdout) == 0;
+                      });
+    return read && written ? 0 : 1;
 }
 } // namespace
 
@@ -85,6 +110,8 @@ int RunTagsmith(int argc, char **argv)
     // The editor's helper for checking a page: no window, no settings, no hand-off.
     if (!arguments.isEmpty() && arguments[0] == QLatin1String(PageCheckOption))
         return CheckPageMode(arguments.mid(1));
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String(PageBatchOption))
+        return CheckPagesMode(arguments.mid(1));
 
     // A relative path means the folder the program was started from, before anything moves it.
     const QString commandLine = CommandLineText(arguments, QDir::currentPath());

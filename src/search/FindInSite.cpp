@@ -7,6 +7,7 @@
 #include "editor/frmNotePad.h"
 #include "editor/text/TextBox.h"
 #include "platform/Prompter.h"
+#include "search/ResultsTree.h"
 #include "search/SiteSearchRun.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -17,7 +18,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -62,23 +62,6 @@ public:
         painter->setClipRect(QRect(0, 0, area.width(), area.height()));
         text.documentLayout()->draw(painter, context);
         painter->restore();
-    }
-};
-
-// Enter opens the row, as a double-click does.
-class ResultsTree : public QTreeWidget
-{
-public:
-    using QTreeWidget::QTreeWidget;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
-            Q_EMIT itemActivated(currentItem(), 0);
-            return;
-        }
-        QTreeWidget::keyPressEvent(event);
     }
 };
 

@@ -64,7 +64,7 @@ TEST_F(MainWindow, MenuCaptionsAndShortcuts)
     EXPECT_EQ(menuBar(), QStringList({
                              "&File: &New...|Ctrl+N, &Open...|Ctrl+O, -, Open S&ite...|, Recent Sit&es>, "
                              "Close Si&te|, -, &About Tagsmith...|, -, E&xit|Ctrl+Q",
-                             "&Tools: &Options...|",
+                             "&Tools: Check &Site|, -, &Options...|",
                              "&Window: Site &Panel|",
                          }));
     open("a.html");
@@ -89,7 +89,7 @@ TEST_F(MainWindow, MenuCaptionsAndShortcuts)
     EXPECT_TRUE(editor[3].startsWith(QLatin1String("&JSP: "))) << editor[3].toStdString();
     EXPECT_EQ(editor[4],
               QStringLiteral("&Tools: &View Page...|, &Problems|, &Next Problem|F8, P&revious Problem|Shift+F8, "
-                             "-, &Options...|"));
+                             "Check &Site|, -, &Options...|"));
     EXPECT_EQ(editor[5], QStringLiteral("&Window: &Cascade|, &Tile|, &Arrange Icons|, -, Site &Panel|"));
 }
 

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <utility>
+
 namespace
 {
 struct MissingCase {
@@ -30,6 +32,14 @@ protected:
             QDir().mkpath(QFileInfo(path).path());
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        // The parts links may name: an element's id, an <a>'s name; and a page whose server code may write more.
+        for (const auto &[file, text] :
+             {std::pair{"site/sub/part.html",
+                        QByteArray("<h2 id=\"intro\">x</h2>\n<a name='old'></a><p id=caf\xc3\xa9>")},
+              std::pair{"site/sub/ssi.shtml", QByteArray("<!--#include virtual=\"/parts.html\" -->\n")}}) {
+            QFile f(home.filePath(QLatin1String(file)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
         }
     }
     QTemporaryDir home;
@@ -67,6 +77,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "<a href=\"javascript:void(0)\">j</a><img src=\"\"><img src=\"data:image/png;base64,AAAA\">",
                     ""},
         MissingCase{"WebBaseLeavesRelativeAddresses", "<base href=\"https://example.com/\"><img src=\"nope.png\">", ""},
+        MissingCase{"StaleFragmentOfAnotherPage", "<p>a</p>\n<a href=\"part.html#gone\">x</a>",
+                    "2\t10\tE\t\tlinked id not found: part.html#gone\n"},
+        MissingCase{"StaleFragmentOfThisPage", "<p id=\"a\">x</p>\r\n<a href=\"#b\">b</a> <a href=\"#a\">a</a>",
+                    "2\t10\tE\t\tlinked id not found: #b\n"},
+        MissingCase{
+            "FragmentsThatAreThere",
+            "<a href=\"part.html#intro\">1</a><a href=\"part.html#old\">2</a><a href=\"part.html#caf%C3%A9\">3</a>"
+            "<a href=\"part.html#\">4</a><a href=\"part.html#top\">5</a><a href=\"#Top\">6</a>",
+            ""},
+        MissingCase{"FragmentsNotJudged",
+                    "<a href=\"ssi.shtml#written\">server</a><a href=\"img.png#x\">image</a>"
+                    "<a href=\"https://example.com/#x\">web</a>",
+                    ""},
+        MissingCase{"FragmentOfThisPageWithABase", "<base href=\"../other/\"><a href=\"#x\">x</a>", ""},
         MissingCase{"ServerWrittenAddressesAndCommentsAreNotChecked",
                     "<img src=\"<%= pic %>\"><a href=\"${url}\">x</a><!-- <img src=\"old.png\"> -->"
                     "<link rel=\"icon\" href=\"favicon.ico\">",

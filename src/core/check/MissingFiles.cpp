@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/check/MissingFiles.h"
 
+#include "core/files/FileKinds.h"
 #include "core/html/MarkupScan.h"
 #include "core/server/SiteRoot.h"
 
@@ -118,6 +119,13 @@ QString pathPart(const QString &value)
     return QUrl::fromPercentEncoding(path.toUtf8());
 }
 
+// The part of the page an address names, after its "#", percent escapes read.
+QString fragmentOf(const QString &value)
+{
+    const qsizetype hash = value.indexOf(QLatin1Char('#'));
+    return hash < 0 ? QString() : QUrl::fromPercentEncoding(value.mid(hash + 1).toUtf8());
+}
+
 int lineAt(QByteArrayView text, qsizetype offset, qsizetype &countedTo, int &line)
 {
     for (; countedTo < offset; ++countedTo)
@@ -140,7 +148,7 @@ int columnAt(QByteArrayView text, qsizetype offset)
 } // namespace
 
 QList<PageProblem> FindMissingFiles(const QByteArray &utf8, const QString &documentFolder,
-                                    const QStringList &boundaries, const QStringList &sites)
+                                    const QStringList &boundaries, const QStringList &sites, PageIdCache *ids)
 {
     QList<Reference> references;
     std::optional<QString> base;
@@ -173,13 +181,37 @@ QList<PageProblem> FindMissingFiles(const QByteArray &utf8, const QString &docum
             folder = QDir::cleanPath(resolved.endsWith(QLatin1Char('/')) ? resolved : QFileInfo(resolved).path());
         }
     }
-    const QString siteRoot =
-        documentFolder.isEmpty() ? QString() : PageRoot(documentFolder, boundaries, sites).value_or(QString());
+    const std::optional<QString> root =
+        documentFolder.isEmpty() ? std::nullopt : PageRoot(documentFolder, boundaries, sites);
+    const QString siteRoot = root.value_or(QString());
 
     QList<PageProblem> problems;
     qsizetype countedTo = 0;
     int line = 1;
+    auto report = [&](const Reference &r, const QString &message) {
+        PageProblem p;
+        p.line = lineAt(utf8, r.offset, countedTo, line);
+        p.column = columnAt(utf8, r.offset);
+        p.severity = ProblemSeverity::Error;
+        p.message = message;
+        problems.append(p);
+    };
+    std::optional<PageIds> ownIds;
+    PageIdCache localIds;
+    PageIdCache &targets = ids ? *ids : localIds;
     for (const Reference &r : references) {
+        const bool link = r.kind == QLatin1String("linked page");
+        if (link && r.value.startsWith(QLatin1Char('#')) && (!base || base->isEmpty())) {
+            // A part of this page; with a <base>, "#part" names the base's page instead.
+            const QString fragment = fragmentOf(r.value);
+            if (!FragmentMissing(PageIds(), fragment))
+                continue; // "#" and "#top" are always there
+            if (!ownIds)
+                ownIds = IdsOfMarkup(utf8);
+            if (FragmentMissing(*ownIds, fragment))
+                report(r, QStringLiteral("linked id not found: ") + r.value);
+            continue;
+        }
         if (!isLocalPath(r.value))
             continue;
         const QString path = pathPart(r.value);
@@ -192,14 +224,17 @@ QList<PageProblem> FindMissingFiles(const QByteArray &utf8, const QString &docum
             file = siteRoot.isEmpty() ? QString() : siteRoot + path;
         else if (relativeLocal)
             file = folder + QLatin1Char('/') + path;
-        if (file.isEmpty() || QFileInfo::exists(file))
+        if (file.isEmpty())
             continue;
-        PageProblem p;
-        p.line = lineAt(utf8, r.offset, countedTo, line);
-        p.column = columnAt(utf8, r.offset);
-        p.severity = ProblemSeverity::Error;
-        p.message = r.kind + QStringLiteral(" not found: ") + r.value;
-        problems.append(p);
+        if (!QFileInfo::exists(file)) {
+            report(r, r.kind + QStringLiteral(" not found: ") + r.value);
+            continue;
+        }
+        // A part of another page of the site: its ids, never those of a file outside the site.
+        if (link && r.value.contains(QLatin1Char('#')) && IsPageFile(QFileInfo(file).fileName()) &&
+            !documentFolder.isEmpty() && PageMayLoad(file, documentFolder, root))
+            if (const PageIds *target = targets.idsOf(file); target && FragmentMissing(*target, fragmentOf(r.value)))
+                report(r, QStringLiteral("linked id not found: ") + r.value);
     }
     return problems;
 }

@@ -159,6 +159,19 @@ QList<PageProblem> placeProblems(const QList<PageProblem> &found, const ServerPa
         p.file = note.file == source.documentPath ? QString() : note.file;
         placed.append(p);
     }
+    // An include that failed is a missing file of the file whose directive names it.
+    for (const ServerPageFailure &f : output.failedIncludes) {
+        const LinedText &text = textOf(f.file);
+        const qsizetype at = qBound<qsizetype>(0, f.sourceStart, text.text.size());
+        const int line = text.lineOf(at);
+        PageProblem p;
+        p.line = line + 1;
+        p.column = text.characters(text.starts[size_t(line)], at) + 1;
+        p.severity = ProblemSeverity::Error;
+        p.message = QStringLiteral("include not found: ") + QString::fromUtf8(f.value);
+        p.file = f.file == source.documentPath ? QString() : f.file;
+        placed.append(p);
+    }
     return placed;
 }
 } // namespace
@@ -219,13 +232,21 @@ QByteArray RunPageCheck(const QByteArray &input, const QStringList &arguments)
 
 QList<PageProblem> CheckPage(const QByteArray &utf8, const PageCheckSource &source, const QStringList &boundaries)
 {
-    QList<PageProblem> problems;
+    PageIdCache ids(&source.openTexts);
+    return CheckPageWith(utf8, source, boundaries, ids).problems;
+}
+
+CheckedPage CheckPageWith(const QByteArray &utf8, const PageCheckSource &source, const QStringList &boundaries,
+                          PageIdCache &ids)
+{
+    CheckedPage checked;
+    QList<PageProblem> &problems = checked.problems;
     if (!processed(source)) {
         problems = CheckMarkup(utf8);
         if (!source.documentFolder.isEmpty())
-            problems += FindMissingFiles(utf8, source.documentFolder, boundaries, source.sites);
+            problems += FindMissingFiles(utf8, source.documentFolder, boundaries, source.sites, &ids);
         SortProblems(problems);
-        return problems;
+        return checked;
     }
     ServerPageInput in;
     in.text = utf8;
@@ -244,10 +265,13 @@ QList<PageProblem> CheckPage(const QByteArray &utf8, const PageCheckSource &sour
     };
     const ServerPageOutput output = ProcessServerPage(in);
     problems = placeProblems(CheckMarkup(output.html) +
-                                 FindMissingFiles(output.html, source.documentFolder, boundaries, source.sites),
+                                 FindMissingFiles(output.html, source.documentFolder, boundaries, source.sites, &ids),
                              output, utf8, source);
     SortProblems(problems);
     // A file included twice has its problems once.
     problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
-    return problems;
+    for (const ServerPageSegment &segment : output.segments)
+        if (segment.file != source.documentPath && !segment.file.isEmpty() && !checked.included.contains(segment.file))
+            checked.included << segment.file;
+    return checked;
 }

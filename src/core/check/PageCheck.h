@@ -8,6 +8,7 @@
 // it when it takes too long, is ProblemChecker.
 #pragma once
 
+#include "core/check/PageIds.h"
 #include "core/check/PageProblems.h"
 #include "core/server/ServerPage.h"
 
@@ -42,3 +43,12 @@ QByteArray RunPageCheck(const QByteArray &input, const QStringList &arguments);
 // The page's problems (UTF-8), in line order: those of the document's own text on its lines, those
 // of an included file naming it, on its lines. boundaries bound the page's root (PageRoot).
 QList<PageProblem> CheckPage(const QByteArray &utf8, const PageCheckSource &source, const QStringList &boundaries);
+
+// The same for one page of many (PageBatch.h): the linked pages' ids kept in ids from page to page,
+// and the files the page included (canonical paths), whose problems it reports in their own lines.
+struct CheckedPage {
+    QList<PageProblem> problems;
+    QStringList included;
+};
+CheckedPage CheckPageWith(const QByteArray &utf8, const PageCheckSource &source, const QStringList &boundaries,
+                          PageIdCache &ids);

@@ -138,8 +138,10 @@ struct JspScan {
             done = run.include(path, run.files.root(),
                                jsp ? (asp ? ServerPageKind::Asp : ServerPageKind::Jsp) : ServerPageKind::None);
         }
-        if (!done)
+        if (!done) {
+            run.failedIncludes.append({source.label, at, value.value_or(QByteArray())});
             run.out.write(ServerPageErrorText, source.label, at);
+        }
     }
 
     // <% ... %> in all its forms, at i.

@@ -111,6 +111,7 @@ struct ServerPageRun {
     const ServerPageInput &input;
     ServerFiles files;
     PageWriter out;
+    QList<ServerPageFailure> failedIncludes;
     QString webAppRoot; // the folder above WEB-INF, else the site root
     // The request's variables, shared by the page and every file it includes, as Apache shares
     // them; set up by the first SSI file processed.

@@ -59,6 +59,7 @@ ServerPageOutput ProcessServerPage(const ServerPageInput &input)
     output.segments = std::move(run.out.segments);
     output.notes = std::move(run.out.notes);
     output.filesUsed = run.files.used;
+    output.failedIncludes = std::move(run.failedIncludes);
     output.siteRoot = root;
     return output;
 }

@@ -54,12 +54,21 @@ struct ServerPageNote {
     bool operator==(const ServerPageNote &) const = default;
 };
 
+// An include that gave the error text: the directive at sourceStart of file, and the value it named.
+struct ServerPageFailure {
+    QString file; // as in the segments
+    qsizetype sourceStart = 0;
+    QByteArray value;
+    bool operator==(const ServerPageFailure &) const = default;
+};
+
 struct ServerPageOutput {
     QByteArray html;                   // what the server would send
     QStringList filesUsed;             // every file read or looked at, canonical, so the caller can watch them
     QString siteRoot;                  // empty for a page that has none: then every include gives the error text
     QList<ServerPageSegment> segments; // in output order, covering the whole output
     QList<ServerPageNote> notes;       // in the order met
+    QList<ServerPageFailure> failedIncludes;
 };
 
 // Processes the page by its kind; a page of kind None comes back as it is. Never runs anything,

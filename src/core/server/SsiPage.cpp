@@ -311,6 +311,7 @@ void SsiFile::run_(const Directive &d)
 void SsiFile::include(const Directive &d)
 {
     bool failed = false;
+    QByteArray tried;
     for (const auto &[tag, raw] : Tagged(d)) {
         if (tag != "file" && tag != "virtual" && tag != "onerror") {
             error();
@@ -320,7 +321,8 @@ void SsiFile::include(const Directive &d)
         // only after a failure; the last one tried decides whether the error text follows.
         if ((tag == "virtual" && failed) || (tag == "onerror" && !failed))
             continue;
-        const QByteArray value = substitute(raw);
+        tried = substitute(raw);
+        const QByteArray &value = tried;
         const auto found = target(tag == "file" ? tag : QByteArray("virtual"), value);
         const ServerPageKind kind =
             found ? ServerPageKindOf(found->first, true, run.input.everyPage) : ServerPageKind::None;
@@ -330,8 +332,10 @@ void SsiFile::include(const Directive &d)
                  !run.include(found->first, found->second, kind == ServerPageKind::Ssi ? kind : ServerPageKind::None,
                               mark < 0 ? std::nullopt : std::optional<QByteArray>(value.mid(mark + 1)));
     }
-    if (failed)
+    if (failed) {
+        run.failedIncludes.append({source.label, at, tried});
         error();
+    }
 }
 
 void SsiFile::echo(const Directive &d)
