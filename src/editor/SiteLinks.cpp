@@ -17,7 +17,7 @@
 #include <QMouseEvent>
 
 SiteLinks::SiteLinks(Program &program, frmNotePad *window)
-    : QObject(window), m_program(program), m_window(window), m_text(window->Text1)
+    : QObject(window), m_program(program), m_window(window), m_viewport(window->Text1->viewport())
 {
     window->Text1->viewport()->installEventFilter(this);
     window->Text1->viewport()->setProperty("siteFileDrops", true);
@@ -54,13 +54,11 @@ bool SiteLinks::goToFile(qsizetype byte)
 
 bool SiteLinks::eventFilter(QObject *watched, QEvent *event)
 {
-    TextBox *text = m_text.data();
-    if (!text || watched != text->viewport())
-        return QObject::eventFilter(watched, event);
     // Only what the user does (a click, a drop) reaches the window itself.
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::DragEnter &&
-        event->type() != QEvent::DragMove && event->type() != QEvent::Drop)
+    if (watched != m_viewport || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::DragEnter &&
+                                  event->type() != QEvent::DragMove && event->type() != QEvent::Drop))
         return QObject::eventFilter(watched, event);
+    TextBox *text = m_window->Text1;
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::ControlModifier) {

@@ -28,9 +28,9 @@ protected:
 private:
     Program &m_program;
     frmNotePad *m_window;
-    // The window's text box, reached without the window: events come while the window is being
-    // destroyed.
-    QPointer<TextBox> m_text;
+    // The text box's viewport, only compared with: events come while the window and its text box
+    // are being destroyed, and only a user's click or drop reaches them.
+    const QObject *m_viewport;
 };
 
 // The Edit menu's Go to File, on the active window's caret.
