@@ -229,6 +229,16 @@ void SitePanel::showSite(const QString &folder)
     raise();
 }
 
+void SitePanel::follow(const QString &folder)
+{
+    if (folder.isEmpty() || folder == m_site || !m_shownSites.contains(folder))
+        return;
+    const bool shown = isVisible();
+    showSite(folder);
+    if (!shown)
+        hide();
+}
+
 void SitePanel::documentsChanged()
 {
     QHash<QString, bool> open;

@@ -36,6 +36,9 @@ public:
     // The site shown (empty while none is open), and showing one of the open sites.
     QString site() const { return m_site; }
     void showSite(const QString &folder);
+    // The active document's site (empty: none): shown when it is an open site, the panel staying
+    // hidden if the user closed it.
+    void follow(const QString &folder);
 
     QTreeView *tree() const { return m_tree; }
     // The file or folder at a row of the tree.

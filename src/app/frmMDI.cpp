@@ -5,6 +5,7 @@
 #include "app/ProblemsPanel.h"
 #include "app/SiteCheckPanel.h"
 #include "app/SitePanel.h"
+#include "core/server/SiteRoot.h"
 #include "core/state/AttentionFlash.h"
 #include "core/state/Placement.h"
 #include "core/state/SettingsStore.h"
@@ -288,6 +289,8 @@ void frmMDI::onSubWindowActivated(QMdiSubWindow *window)
     updateMenus();
     showModifiedMark();
     m_problems->follow(qobject_cast<frmNotePad *>(window));
+    if (auto *page = qobject_cast<frmNotePad *>(window); page && page->hasPath())
+        m_site->follow(OpenSiteOf(page->previewFolder(), m_program.openSites).value_or(QString()));
     // Whatever brought this window to the front (a key, the Window menu, a click, a window closed
     // before it), the next key goes to its text.
     auto *editor = qobject_cast<frmNotePad *>(window);

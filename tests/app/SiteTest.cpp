@@ -110,6 +110,27 @@ TEST_F(Site, OpenedShownAndRememberedOrRefusedPlainly)
     EXPECT_FALSE(panel->isVisible());
 }
 
+TEST_F(Site, ThePanelShowsTheActivePagesSite)
+{
+    withoutPreview();
+    mainWindow();
+    const QString other = dir.filePath(QStringLiteral("other"));
+    const QString page = write(QStringLiteral("other/page.html"), "");
+    ASSERT_TRUE(OpenSite(*program, root));
+    ASSERT_TRUE(OpenSite(*program, other));
+    SitePanel *panel = mainWindow().sitePanel();
+    EXPECT_EQ(panel->site(), other); // the site just opened
+    mainWindow().openFile(dir.filePath(QStringLiteral("site/blog/post.html")));
+    EXPECT_EQ(panel->site(), root);
+    mainWindow().openFile(page);
+    EXPECT_EQ(panel->site(), other);
+    // Closed by the user, the panel stays closed while it follows.
+    panel->close();
+    mainWindow().openFile(dir.filePath(QStringLiteral("site/index.shtml")));
+    EXPECT_EQ(panel->site(), root);
+    EXPECT_FALSE(panel->isVisible());
+}
+
 TEST_F(Site, ThePanelRenamesAndDeletesToTheTrash)
 {
     withoutPreview();
