@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -61,9 +62,14 @@ public:
         if (role == Qt::EditRole && name.endsWith(QLatin1String(" *")) &&
             open.value(files()->filePath(mapToSource(index))))
             name.chop(2);
-        // A new name is a move of the site's, which keeps the links to it.
-        if (role == Qt::EditRole && index.column() == 0 && rename)
-            return rename(files()->filePath(mapToSource(index)), name);
+        // A new name is a move of the site's, which keeps the links to it. It asks its questions
+        // once the edit is over: a dialog inside the tree's commit would run while the tree is
+        // half way through it. The tree shows the new name as the folder changes.
+        if (role == Qt::EditRole && index.column() == 0 && rename) {
+            QTimer::singleShot(
+                0, this, [rename = rename, path = files()->filePath(mapToSource(index)), name] { rename(path, name); });
+            return false;
+        }
         return QSortFilterProxyModel::setData(index, name, role);
     }
 
@@ -79,7 +85,10 @@ public:
             return false;
         const QString target = files()->filePath(mapToSource(parent));
         const QString folder = files()->isDir(mapToSource(parent)) ? target : QFileInfo(target).path();
-        moveInto(QString::fromUtf8(data->data(QLatin1String(SiteFileMime))), folder);
+        // As a rename: once the drop is over.
+        QTimer::singleShot(0, this,
+                           [moveInto = moveInto, path = QString::fromUtf8(data->data(QLatin1String(SiteFileMime))),
+                            folder] { moveInto(path, folder); });
         return false; // the panel shows the move as the folders change
     }
     Qt::DropActions supportedDropActions() const override { return Qt::MoveAction | Qt::CopyAction; }
@@ -117,12 +126,23 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        // The Enter that ends a rename is the rename's, not an Open.
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid() &&
+            state() != EditingState && !m_editEnded) {
             Q_EMIT activated(currentIndex());
             return;
         }
         QTreeView::keyPressEvent(event);
     }
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        m_editEnded = true;
+        QTimer::singleShot(0, this, [this] { m_editEnded = false; });
+        QTreeView::closeEditor(editor, hint);
+    }
+
+private:
+    bool m_editEnded = false;
 };
 } // namespace
 
@@ -155,10 +175,14 @@ SitePanel::SitePanel(Program &program, QWidget *parent)
     m_tree->setDragDropMode(QAbstractItemView::DragDrop);
     m_tree->setDefaultDropAction(Qt::MoveAction);
     m_model->rename = [this](const QString &path, const QString &name) {
-        return m_moves.rename(m_program, m_site, path, name);
+        const bool moved = m_moves.rename(m_program, m_site, path, name);
+        Q_EMIT moveEnded(moved);
+        return moved;
     };
     m_model->moveInto = [this](const QString &path, const QString &folder) {
-        return m_moves.moveInto(m_program, m_site, path, folder);
+        const bool moved = m_moves.moveInto(m_program, m_site, path, folder);
+        Q_EMIT moveEnded(moved);
+        return moved;
     };
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->setUniformRowHeights(true);

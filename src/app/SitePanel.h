@@ -59,6 +59,10 @@ public:
     // What the context menu's Check Folder runs.
     void setCheckFolder(std::function<void(const QString &folder)> check) { m_checkIn = std::move(check); }
 
+Q_SIGNALS:
+    // A rename typed in the tree, or a row dropped on a folder, has been carried out (moved) or not.
+    void moveEnded(bool moved);
+
 private:
     void showMenu(const QPoint &at);
     QString folderOf(const QString &path) const; // a folder itself, or a file's folder

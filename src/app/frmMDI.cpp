@@ -118,6 +118,7 @@ frmMDI::frmMDI(Program &program) : m_program(program)
     restoreState(QByteArray::fromBase64(program.settings.LoadSetting(Key::Settings, Key::SitePanel).toLatin1()));
     m_problems->hide();
     m_find->hide();
+    m_check->hide();
     m_site->hide();
     m_site->sitesChanged();
     const QString folder = program.settings.defaultDirectory();

@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QMap>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTreeView>
 
 #include <fcntl.h>
@@ -102,16 +103,21 @@ protected:
         return index;
     }
     // What the tree does when a name is typed over a row, and when a row is dropped on a folder.
+    // The move runs once the edit or the drop is over; its end is waited for.
     bool renameRow(const QString &path, const QString &name)
     {
-        return panel->tree()->model()->setData(rowOf(path), name, Qt::EditRole);
+        QSignalSpy ended(panel, &SitePanel::moveEnded);
+        panel->tree()->model()->setData(rowOf(path), name, Qt::EditRole);
+        return Within(10000, [&] { return !ended.isEmpty(); }) && ended.first().first().toBool();
     }
     void dropOn(const QString &path, const QString &folder)
     {
         QAbstractItemModel *model = panel->tree()->model();
         std::unique_ptr<QMimeData> data(model->mimeData({rowOf(path)}));
         ASSERT_TRUE(model->canDropMimeData(data.get(), Qt::MoveAction, -1, -1, rowOf(folder)));
+        QSignalSpy ended(panel, &SitePanel::moveEnded);
         model->dropMimeData(data.get(), Qt::MoveAction, -1, -1, rowOf(folder));
+        ASSERT_TRUE(Within(10000, [&] { return !ended.isEmpty(); }));
     }
     bool setImmutable(const QString &path, bool on)
     {

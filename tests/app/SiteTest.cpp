@@ -18,8 +18,11 @@
 #include <QAbstractItemModel>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTreeView>
 #include <QWebEngineView>
 
@@ -144,11 +147,28 @@ TEST_F(Site, ThePanelRenamesAndDeletesToTheTrash)
 
     // Renaming in the tree renames the file, and its open window follows it.
     QAbstractItemModel *model = panel->tree()->model();
-    ASSERT_TRUE(model->setData(panel->indexOf(old), QStringLiteral("first.html"), Qt::EditRole));
+    QSignalSpy ended(panel, &SitePanel::moveEnded);
+    model->setData(panel->indexOf(old), QStringLiteral("first.html"), Qt::EditRole);
+    ASSERT_TRUE(Within(10000, [&] { return !ended.isEmpty(); }));
     const QString renamed = dir.filePath(QStringLiteral("site/blog/first.html"));
     EXPECT_TRUE(QFileInfo::exists(renamed));
     EXPECT_FALSE(QFileInfo::exists(old));
     EXPECT_EQ(post->caption(), renamed);
+
+    // A rename typed in the tree and ended with Enter renames, and opens nothing.
+    const QString css = dir.filePath(QStringLiteral("site/css/site.css"));
+    ASSERT_FALSE(shownIn(dir.filePath(QStringLiteral("site/css"))).isEmpty());
+    panel->tree()->setFocus();
+    panel->tree()->setCurrentIndex(panel->indexOf(css));
+    panel->tree()->edit(panel->indexOf(css));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("main.css"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(Within(10000, [&] { return ended.size() == 2; }));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("site/css/main.css"))));
+    EXPECT_EQ(editors().size(), 1);
+    ASSERT_TRUE(QFile::rename(dir.filePath(QStringLiteral("site/css/main.css")), css));
 
     // Delete asks, naming the file; No keeps it, Yes moves it to the trash.
     prompts.answers = {Answer::No};
