@@ -147,29 +147,28 @@ QList<PageProblem> placeProblems(const QList<PageProblem> &found, const ServerPa
         p.file = segment->file == source.documentPath ? QString() : segment->file;
         placed.append(p);
     }
-    // What the server would only write in its log, at the directive it came from.
-    for (const ServerPageNote &note : output.notes) {
-        const LinedText &text = textOf(note.file);
-        const qsizetype at = qBound<qsizetype>(0, note.sourceStart, text.text.size());
+    // A problem at a directive of a file: its line and column there.
+    auto atDirective = [&](const QString &file, qsizetype sourceStart) {
+        const LinedText &text = textOf(file);
+        const qsizetype at = qBound<qsizetype>(0, sourceStart, text.text.size());
         const int line = text.lineOf(at);
         PageProblem p;
         p.line = line + 1;
         p.column = text.characters(text.starts[size_t(line)], at) + 1;
+        p.file = file == source.documentPath ? QString() : file;
+        return p;
+    };
+    // What the server would only write in its log, at the directive it came from.
+    for (const ServerPageNote &note : output.notes) {
+        PageProblem p = atDirective(note.file, note.sourceStart);
         p.message = note.message;
-        p.file = note.file == source.documentPath ? QString() : note.file;
         placed.append(p);
     }
     // An include that failed is a missing file of the file whose directive names it.
     for (const ServerPageFailure &f : output.failedIncludes) {
-        const LinedText &text = textOf(f.file);
-        const qsizetype at = qBound<qsizetype>(0, f.sourceStart, text.text.size());
-        const int line = text.lineOf(at);
-        PageProblem p;
-        p.line = line + 1;
-        p.column = text.characters(text.starts[size_t(line)], at) + 1;
+        PageProblem p = atDirective(f.file, f.sourceStart);
         p.severity = ProblemSeverity::Error;
         p.message = QStringLiteral("include not found: ") + QString::fromUtf8(f.value);
-        p.file = f.file == source.documentPath ? QString() : f.file;
         placed.append(p);
     }
     return placed;
