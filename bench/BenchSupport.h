@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 class SilentPrompter : public Prompter
@@ -134,6 +135,20 @@ inline void Until(const bool &done)
         if (t.elapsed() > 30000)
             std::abort();
     }
+}
+
+// Runs the event loop while running() holds, ticking every 5 ms: the longest gap between ticks.
+inline double LongestStallWhile(const std::function<bool()> &running)
+{
+    QElapsedTimer gap;
+    gap.start();
+    double longest = 0;
+    while (running()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        longest = std::max(longest, gap.nsecsElapsed() / 1e6);
+        gap.restart();
+    }
+    return longest;
 }
 
 // Milliseconds from an "x" typed into the widget to the moment it has painted (the caller's flag,

@@ -41,8 +41,8 @@ int main(int argc, char **argv)
     std::vector<double> all, first, stalls;
     for (int run = 0; run < 3; ++run) {
         SiteSearchRun search(site, query, {});
-        QElapsedTimer t, gap;
-        double firstMs = -1, longest = 0;
+        QElapsedTimer t;
+        double firstMs = -1;
         bool done = false;
         int files = 0;
         QObject::connect(&search, &SiteSearchRun::fileMatched, [&] {
@@ -52,13 +52,8 @@ int main(int argc, char **argv)
         });
         QObject::connect(&search, &SiteSearchRun::finished, [&] { done = true; });
         t.start();
-        gap.start();
         search.start();
-        while (!done) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-            longest = std::max(longest, gap.nsecsElapsed() / 1e6);
-            gap.restart();
-        }
+        const double longest = LongestStallWhile([&] { return !done; });
         all.push_back(t.nsecsElapsed() / 1e6);
         first.push_back(firstMs);
         stalls.push_back(longest);

@@ -27,19 +27,12 @@ long OwnPss()
     return total;
 }
 
-// Runs the event loop for ms, ticking every 5 ms: the longest gap between ticks.
+// Runs the event loop for ms: the longest gap between its ticks.
 double LongestStall(int ms)
 {
-    QElapsedTimer clock, gap;
+    QElapsedTimer clock;
     clock.start();
-    gap.start();
-    double longest = 0;
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        longest = std::max(longest, gap.nsecsElapsed() / 1e6);
-        gap.restart();
-    }
-    return longest;
+    return LongestStallWhile([&] { return clock.elapsed() < ms; });
 }
 
 // Time from start() to the loop running again after the view is shown.

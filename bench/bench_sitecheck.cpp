@@ -50,19 +50,6 @@ QByteArray SmallPage(int i, bool server)
     return page + "</body>\n</html>\n";
 }
 
-// Runs the event loop while running() holds, ticking every 5 ms: the longest gap between ticks.
-double LongestStallWhile(const std::function<bool()> &running)
-{
-    QElapsedTimer gap;
-    gap.start();
-    double longest = 0;
-    while (running()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        longest = std::max(longest, gap.nsecsElapsed() / 1e6);
-        gap.restart();
-    }
-    return longest;
-}
 } // namespace
 
 int main(int argc, char **argv)
