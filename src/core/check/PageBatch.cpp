@@ -61,7 +61,13 @@ QByteArray PageBatchInput(const PageBatch &batch)
     QByteArray input;
     QDataStream stream(&input, QIODevice::WriteOnly);
     stream.setVersion(StreamVersion);
-    stream << batch.pages << batch.openTexts;
+    // Counts first, then the items, so that the reader can tell a count its input cannot hold.
+    stream << qint32(batch.pages.size());
+    for (const QString &page : batch.pages)
+        stream << page;
+    stream << qint32(batch.openTexts.size());
+    for (auto it = batch.openTexts.cbegin(); it != batch.openTexts.cend(); ++it)
+        stream << it.key() << it.value();
     return input;
 }
 
@@ -80,8 +86,27 @@ bool RunPageBatch(const QByteArray &input, const QStringList &arguments,
     }
     QDataStream stream(input);
     stream.setVersion(StreamVersion);
-    stream >> batch.pages >> batch.openTexts;
-    if (stream.status() != QDataStream::Ok)
+    // Each item takes four bytes at the least: a count beyond what the input holds is no batch
+    // (and is never allocated for).
+    auto count = [&stream, &input] {
+        qint32 n = -1;
+        stream >> n;
+        return stream.status() == QDataStream::Ok && n >= 0 && n <= input.size() / 4 ? n : -1;
+    };
+    const qint32 pages = count();
+    for (qint32 i = 0; i < pages && stream.status() == QDataStream::Ok; ++i) {
+        QString page;
+        stream >> page;
+        batch.pages << page;
+    }
+    const qint32 texts = pages < 0 ? -1 : count();
+    for (qint32 i = 0; i < texts && stream.status() == QDataStream::Ok; ++i) {
+        QString path;
+        QByteArray text;
+        stream >> path >> text;
+        batch.openTexts.insert(path, text);
+    }
+    if (pages < 0 || texts < 0 || stream.status() != QDataStream::Ok)
         return false;
     const QStringList boundaries = BoundaryFolders();
     PageIdCache ids(&batch.openTexts); // the pages' links share their targets
