@@ -7,7 +7,10 @@
 #include "BenchSupport.h"
 
 #include "app/SitePanel.h"
+#include "documents/DocumentCommands.h"
 #include "documents/SiteCommands.h"
+#include "editor/text/MarkupCompletion.h"
+#include "editor/text/TextBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,6 +86,50 @@ int main(int argc, char **argv)
     if (!p.mdi.sitePanel()->isVisible())
         std::abort();
     const long after = OwnPss();
+    // Completion of "/" in a page of that site: from the key to the list of the root's files
+    // shown, against the same key where no list comes (in the page's text).
+    const QString page = site + QStringLiteral("/index.html");
+    WriteBenchFile(page, "<!DOCTYPE html>\r\n<p>text</p>\r\n");
+    OpenDocument(p.program, page);
+    frmNotePad *w = p.mdi.activeEditor();
+    TextBox *box = w->Text1;
+    box->setFocus();
+    bool painted = false;
+    QObject::connect(box, &QsciScintillaBase::SCN_PAINTED, [&painted] { painted = true; });
+    bool listed = false;
+    QObject::connect(&box->completion(), &MarkupCompletion::filesShown, [&listed] { listed = true; });
+    auto key = [box](Qt::Key k, const QString &text) {
+        QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(box, &down);
+        QCoreApplication::sendEvent(box, &up);
+    };
+    std::vector<double> lists, plain;
+    for (int round = 0; round < 5; ++round) {
+        box->setSelStart(int(box->allText().indexOf(QLatin1String("text"))));
+        painted = false;
+        QElapsedTimer t;
+        t.start();
+        key(Qt::Key_Slash, QStringLiteral("/"));
+        Until(painted);
+        plain.push_back(t.nsecsElapsed() / 1e6);
+        key(Qt::Key_Backspace, QString());
+        box->setSelStart(0);
+        for (const QChar c : QStringLiteral("<a href=\""))
+            key(c == QLatin1Char('"') ? Qt::Key_QuoteDbl : Qt::Key(c.toUpper().unicode()), QString(c));
+        key(Qt::Key_Escape, QString());
+        listed = false;
+        t.restart();
+        key(Qt::Key_Slash, QStringLiteral("/"));
+        Until(listed);
+        lists.push_back(t.nsecsElapsed() / 1e6);
+        key(Qt::Key_Escape, QString());
+        box->selectAll();
+        box->replaceSelection(QStringLiteral("<!DOCTYPE html>\r\n<p>text</p>\r\n"));
+    }
+    Report("completion of \"/\" on that site, over a plain key (30 ms)", Median(lists), Median(plain),
+           (Median(plain) + 30) / Median(plain));
+    CloseEditor(w);
     Report("site panel: 50,000 files shown, loop free", open, bareOpen, 1.0);
     Inform("site panel: longest stall in the first second", stall, bareStall);
     Report("site panel: memory with the panel open", double(after) / 1024, double(before) / 1024, 1.05, "MB");
