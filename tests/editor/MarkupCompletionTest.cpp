@@ -433,9 +433,13 @@ TEST_F(Typing, FilesFromTheSitesRoot)
         // The list for the last key, not one for a key before it.
         type(keys.chopped(1));
         const qsizetype before = shown.size();
+        const int asked = box.completion().listings();
         type(keys.last(1));
-        if (shown.size() == before && !shown.wait(5000))
+        // A key that offers no files asks for no listing; one that does is waited for.
+        if (box.completion().listings() == asked)
             return std::string("(no list)");
+        if (shown.size() == before && !shown.wait(5000))
+            return std::string("(no list shown)");
         QStringList items;
         // The list's items, read by walking it from its first.
         box.SendScintilla(QsciScintillaBase::SCI_AUTOCSELECT, 0UL, "");
@@ -463,6 +467,8 @@ TEST_F(Typing, FilesFromTheSitesRoot)
         {"parent_folder", "|", "<a href=\"../", "img/ inc/ shop/"},
         {"style_sheet_url", "<style>|</style>", "background: url(/img/", "logo.png"},
         {"jsp_include", "|", "<jsp:include page=\"/inc/", "header.html"},
+        {"no_root_for_an_include_file", "|", "<!--#include file=\"/", "(no list)"},
+        {"no_climbing_for_an_include_file", "|", "<!--#include file=\"../", "(no list)"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);

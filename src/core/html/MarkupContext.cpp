@@ -390,6 +390,10 @@ MarkupContext::Offer InDirective(QByteArrayView text, qsizetype from, QByteArray
         PastName(text, tail, Kind::DirectiveAttributes, HtmlFacts::DirectiveAttributes(kind, tail.name),
                  Kind::DirectiveValues, HtmlFacts::DirectiveValues(kind, tail.name, tail.attribute));
     offer.element = tail.name.toByteArray();
+    // The server takes an include's file="" only below the page's folder: no "/" path, no "..".
+    if (kind == "ssi" && offer.kind == Kind::Files && same(tail.attribute, "file") &&
+        (offer.typed.startsWith('/') || offer.typed.contains("..")))
+        return {};
     return offer;
 }
 } // namespace

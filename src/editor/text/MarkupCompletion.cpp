@@ -521,6 +521,7 @@ void MarkupCompletion::showList(const QByteArray &typed, const QStringList &item
 void MarkupCompletion::listFiles(const QString &folder, bool imagesFirst)
 {
     m_filesAt = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    ++m_listings;
     // A folder on a slow disk or share must not hold up typing: it is read on a worker thread,
     // and only its last answer shown.
     auto promise = std::make_shared<QPromise<QList<LinkChoice>>>();

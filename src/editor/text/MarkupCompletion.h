@@ -56,6 +56,10 @@ Q_SIGNALS:
     // The files of a folder were listed and are shown (tests wait for it).
     void filesShown();
 
+public:
+    // How many folders have been asked to be listed (a key that offers no files asks none).
+    int listings() const { return m_listings; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -112,6 +116,7 @@ private:
     MarkupContext::Offer m_shown; // what the list shows
     QFutureWatcher<QList<LinkChoice>> *m_files = nullptr;
     qint64 m_filesAt = -1; // the caret position the files are being listed for
+    int m_listings = 0;
     // What was written for the user while the caret stays at m_at (a byte position), moved only by
     // typing there: m_behind, what of it before the caret has not been typed over yet ("p>" of a
     // "</" completed); m_ahead, what of it stands right after the caret (end tags, a closing quote),
