@@ -176,11 +176,13 @@ SitePanel::SitePanel(Program &program, QWidget *parent)
     m_tree->setDefaultDropAction(Qt::MoveAction);
     m_model->rename = [this](const QString &path, const QString &name) {
         const bool moved = m_moves.rename(m_program, m_site, path, name);
+        documentsChanged(); // an open document's mark goes with its file
         Q_EMIT moveEnded(moved);
         return moved;
     };
     m_model->moveInto = [this](const QString &path, const QString &folder) {
         const bool moved = m_moves.moveInto(m_program, m_site, path, folder);
+        documentsChanged();
         Q_EMIT moveEnded(moved);
         return moved;
     };
@@ -195,11 +197,6 @@ SitePanel::SitePanel(Program &program, QWidget *parent)
     });
     connect(m_tree, &QWidget::customContextMenuRequested, this, &SitePanel::showMenu);
     connect(m_sites, &QComboBox::activated, this, [this](int index) { showSite(m_sites->itemData(index).toString()); });
-    connect(m_files, &QFileSystemModel::fileRenamed, this,
-            [this](const QString &folder, const QString &oldName, const QString &newName) {
-                FileRenamed(m_program, QDir(folder).filePath(oldName), QDir(folder).filePath(newName));
-                documentsChanged();
-            });
     hide();
 }
 

@@ -37,14 +37,15 @@ NamedAddress AddressOf(const QRegularExpressionMatch &m, const QString &line, qs
     return address;
 }
 
-QString Shown(const QString &folder)
+} // namespace
+
+QString ShownFolder(const QString &folder)
 {
     const QString home = QDir::homePath();
     if (PathInside(folder, home) && home != QLatin1String("/"))
         return QStringLiteral("~") + folder.mid(home.size());
     return QDir::toNativeSeparators(folder);
 }
-} // namespace
 
 QList<NamedAddress> NamedAddresses(const QByteArray &utf8, int limit)
 {
@@ -102,7 +103,7 @@ QString RootDescription(const QString &pageFolder, const QStringList &boundaries
         why = QStringLiteral("the highest folder with a server's marker: .htaccess, WEB-INF or an index page");
     else
         why = QStringLiteral("the page's own folder");
-    return QStringLiteral("Site root: ") + Shown(*root) + QStringLiteral(" (") + why + QLatin1Char(')');
+    return QStringLiteral("Site root: ") + ShownFolder(*root) + QStringLiteral(" (") + why + QLatin1Char(')');
 }
 
 std::optional<NamedAddress> AddressAt(const QByteArray &utf8, qsizetype offset)

@@ -40,6 +40,9 @@ struct SiteOffer {
 std::optional<SiteOffer> OfferedSite(const QList<NamedAddress> &addresses, const QString &pageFolder,
                                      const std::optional<QString> &root, const QStringList &boundaries);
 
+// A folder as the user reads it: "~/..." below the home folder, else its path.
+QString ShownFolder(const QString &folder);
+
 // The root a page's "/" paths resolve against and why, for the user: "Site root: FOLDER (the open
 // site)", "(the highest folder with a server's marker)", "(the page's own folder)", or that the
 // page has none.

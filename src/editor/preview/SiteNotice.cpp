@@ -14,17 +14,6 @@
 #include <QPushButton>
 #include <QWebEngineView>
 
-namespace
-{
-QString ShownFolder(const QString &folder)
-{
-    const QString home = QDir::homePath();
-    if (home != QLatin1String("/") && PathInside(folder, home))
-        return QStringLiteral("~") + folder.mid(home.size());
-    return QDir::toNativeSeparators(folder);
-}
-} // namespace
-
 SiteNotice::SiteNotice(Program &program, QWebEngineView *view) : QFrame(view), m_program(program), m_view(view)
 {
     setObjectName(QStringLiteral("barSite"));
