@@ -14,9 +14,11 @@
 #include <QCoreApplication>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -115,6 +117,14 @@ struct BenchProgram : BenchSettings {
     frmMDI mdi{program};
     explicit BenchProgram(const char *splitScreen = nullptr) : BenchSettings(splitScreen) {}
 };
+
+// The page check runs in the built program beside the benchmarks, as it does in the program.
+inline void UseBuiltChecker(Program &program)
+{
+    program.checkerProgram = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tagsmith"));
+    if (!QFileInfo(program.checkerProgram).isExecutable())
+        std::abort();
+}
 
 // Writes a file the benchmark works on; a benchmark without its file has nothing to measure.
 inline void WriteBenchFile(const QString &path, const QByteArray &bytes)

@@ -242,7 +242,7 @@ QProcessEnvironment peerEnvironment(const QProcessEnvironment &base, const QStri
 int program(const QString &path, bool typing)
 {
     BenchProgram bench;
-    bench.program.checkerProgram = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tagsmith"));
+    UseBuiltChecker(bench.program);
     bench.mdi.resize(1200, 900);
     bench.mdi.show();
     OpenDocument(bench.program, path);
@@ -278,7 +278,7 @@ int program(const QString &path, bool typing)
 int tenPages(const QStringList &paths)
 {
     BenchProgram bench;
-    bench.program.checkerProgram = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tagsmith"));
+    UseBuiltChecker(bench.program);
     bench.mdi.resize(1200, 900);
     bench.mdi.show();
     for (const QString &path : paths)

@@ -59,9 +59,7 @@ int main(int argc, char **argv)
     InitResources();
     BenchProgram bench("0");
     Program &program = bench.program;
-    program.checkerProgram = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tagsmith"));
-    if (!QFileInfo(program.checkerProgram).isExecutable())
-        std::abort();
+    UseBuiltChecker(program);
     bench.mdi.resize(1000, 700);
     bench.mdi.show();
 

@@ -7,6 +7,7 @@
 #include "core/state/RecentFileList.h"
 #include "core/state/SettingsStore.h"
 #include "core/text/TextFormat.h"
+#include "desktop/BusyCursor.h"
 #include "editor/DiskWatch.h"
 #include "editor/EditorHost.h"
 #include "editor/Program.h"
@@ -30,11 +31,6 @@
 
 namespace
 {
-// The hourglass for the length of a scope.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 void deletePreviewFile(const QString &caption, int slot)
 {

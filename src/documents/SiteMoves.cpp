@@ -4,6 +4,7 @@
 #include "core/server/SiteRoot.h"
 #include "core/site/LinkRewrite.h"
 #include "core/text/SiteSearch.h"
+#include "desktop/BusyCursor.h"
 #include "documents/SiteCommands.h"
 #include "editor/EditorHost.h"
 #include "editor/Program.h"
@@ -28,11 +29,6 @@
 
 namespace
 {
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 QString shown(const QString &path)
 {
     return QLatin1Char('[') + QDir::toNativeSeparators(path) + QLatin1Char(']');
