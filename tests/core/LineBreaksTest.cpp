@@ -47,3 +47,24 @@ TEST(LineBreaks, EveryByteValueButTheBreaksStays)
             all.append(char(b));
     EXPECT_EQ(LineBreaks::FromFile(all), all);
 }
+
+TEST(LineBreaks, LongLinesAreFoundWhateverTheirBreaks)
+{
+    const QByteArray big(3 << 20, 'x');
+    const struct {
+        QByteArray text;
+        QList<qsizetype> starts;
+    } cases[] = {
+        {"", {}},
+        {"abc", {}},
+        {"abcd", {0}},
+        {"ab\r\nabcd\r\n", {4}},
+        {"abcd\nab", {0}},
+        {"a\rabcde\rab", {2}},
+        {"\r\n\r\nabcd", {4}},
+        {"abc\r\rabc\n\nabcdef", {10}},
+        {"abc\r\n" + big + "\r\nsh\n" + big, {5, 5 + big.size() + 5}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LineBreaks::LinesLongerThan(c.text, 3), c.starts) << c.text.left(20).constData();
+}

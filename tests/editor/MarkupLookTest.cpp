@@ -2,6 +2,7 @@
 // How the text box shows markup: the colours of each part of a page, on light and dark palettes,
 // the line-number margin, the marks of the pairs around the caret, folding, and the two options
 // that switch colouring and line numbers for every window.
+#include "editor/text/LongLines.h"
 #include "editor/text/MarkupColouring.h"
 #include "editor/text/MarkupCompletion.h"
 #include "support/ProgramFixture.h"
@@ -174,6 +175,61 @@ TEST_F(MarkupLook, WithoutColouringTheTextShowsInOneStyle)
     box.colouring().setMarkupColouring(true);
     waitForOverlays();
     EXPECT_EQ(int(box.colouring().lookAt(PositionOf(Places[1])).role), int(Role::Tag));
+}
+
+// A line too long to lay out at a key's pace is drawn only around the cursor, plain, with a note;
+// the text stays whole, and the colouring comes back once no line is that long.
+TEST_F(MarkupLook, ALineTooLongToLayOutIsDrawnAroundTheCursor)
+{
+    using Sci = QsciScintillaBase;
+    const QByteArray line = "<p>" + QByteArray(LongLines::Limit + 200000, 'x') + "</p>";
+    const QByteArray text = Page + line + "\r\n<p>end</p>";
+    box.setAllBytes(text);
+    const long start = long(Page.size());
+    const long lineNumber = box.SendScintilla(Sci::SCI_LINEFROMPOSITION, start);
+    const auto drawn = [this](long byte) {
+        box.SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+        return box.SendScintilla(Sci::SCI_STYLEGETVISIBLE, box.SendScintilla(Sci::SCI_GETSTYLEAT, byte)) != 0;
+    };
+    const long far = start + long(line.size()) - 1000;
+    EXPECT_TRUE(drawn(start));
+    EXPECT_FALSE(drawn(far));
+    EXPECT_TRUE(drawn(long(text.size()) - 2)); // the short line after it
+    EXPECT_EQ(int(box.colouring().lookAt(PositionOf(Places[1])).role), int(Role::Text));
+    EXPECT_GT(box.SendScintilla(Sci::SCI_ANNOTATIONGETLINES, lineNumber), 0);
+    box.viewport()->repaint();
+
+    // The cursor taken far along the line: the text around it is drawn, the line's start no longer.
+    box.SendScintilla(Sci::SCI_GOTOPOS, far);
+    ASSERT_TRUE(Within(5000, [&] { return drawn(far); }));
+    EXPECT_FALSE(drawn(start + 10));
+    // Typed there, it stays drawn; nothing else of the text changed.
+    box.replaceSelection(QStringLiteral("yz"));
+    EXPECT_TRUE(drawn(far) && drawn(far + 1));
+    QByteArray typed = text;
+    typed.insert(far, "yz");
+    EXPECT_TRUE(box.bytes() == typed);
+    box.viewport()->repaint();
+
+    // The line broken into short ones: colouring, all of it drawn, and no note.
+    box.SendScintilla(Sci::SCI_GOTOPOS, start + 100000);
+    box.replaceSelection(QStringLiteral("\r\n"));
+    box.SendScintilla(Sci::SCI_GOTOPOS, start + 100000 + long(LongLines::Limit / 2));
+    box.replaceSelection(QStringLiteral("\r\n"));
+    ASSERT_TRUE(Within(5000, [&] { return box.colouring().lookAt(PositionOf(Places[1])).role == Role::Tag; }));
+    EXPECT_EQ(box.SendScintilla(Sci::SCI_ANNOTATIONGETLINES, lineNumber), 0);
+    for (long byte : {start, far, far - long(LongLines::Limit / 2)})
+        EXPECT_NE(box.SendScintilla(Sci::SCI_STYLEGETVISIBLE, box.SendScintilla(Sci::SCI_GETSTYLEAT, byte)), 0);
+
+    // With the colouring off, a long line is drawn around the cursor all the same, and turning the
+    // colouring on meanwhile keeps it so.
+    box.colouring().setMarkupColouring(false);
+    box.setAllBytes(text);
+    EXPECT_FALSE(drawn(far));
+    box.colouring().setMarkupColouring(true);
+    EXPECT_FALSE(drawn(far));
+    EXPECT_EQ(int(box.colouring().lookAt(PositionOf(Places[1])).role), int(Role::Text));
+    EXPECT_TRUE(box.bytes() == text);
 }
 
 TEST_F(MarkupLook, TheNumberMarginIsAsWideAsTheLastNumberNeeds)

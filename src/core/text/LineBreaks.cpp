@@ -2,6 +2,7 @@
 #include "core/text/LineBreaks.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -62,4 +63,28 @@ QByteArray LineBreaks::FromFile(const QByteArray &fileBytes, const char *trailin
 QByteArray LineBreaks::ToFile(const QByteArray &documentBytes)
 {
     return documentBytes + "\r\n";
+}
+
+QList<qsizetype> LineBreaks::LinesLongerThan(QByteArrayView text, qsizetype limit)
+{
+    // memchr runs through the long stretches many times faster than a byte loop would.
+    QList<qsizetype> starts;
+    const char *const begin = text.data();
+    const char *const end = begin + text.size();
+    const char *p = begin;
+    while (p < end) {
+        const char *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        const char *stretchEnd = lf ? lf : end;
+        while (p < stretchEnd) {
+            const char *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(stretchEnd - p)));
+            const char *lineEnd = cr ? cr : stretchEnd;
+            if (lineEnd - p > limit)
+                starts.append(p - begin);
+            p = cr ? cr + 1 : stretchEnd;
+        }
+        if (!lf)
+            break;
+        p = lf + 1;
+    }
+    return starts;
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 namespace LineBreaks
@@ -16,4 +18,7 @@ QString Normalize(const QString &text);
 QByteArray FromFile(const QByteArray &fileBytes, const char *trailingBreak = "\r\n");
 // A document's text as the bytes of its file: the text and one CR LF.
 QByteArray ToFile(const QByteArray &documentBytes);
+// Where the lines longer than the limit start, in bytes; a line's length leaves its line break out
+// (CR, LF and CR LF alike).
+QList<qsizetype> LinesLongerThan(QByteArrayView text, qsizetype limit);
 } // namespace LineBreaks

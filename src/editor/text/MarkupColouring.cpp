@@ -2,6 +2,7 @@
 #include "editor/text/MarkupColouring.h"
 
 #include "core/state/SettingsStore.h"
+#include "editor/text/LongLines.h"
 #include "editor/text/MarkupMarks.h"
 #include "editor/text/TextBox.h"
 
@@ -20,7 +21,8 @@ constexpr int FoldingMargin = 2;
 constexpr int MinimumDigits = 3; // no change of width while a page grows to 999 lines
 } // namespace
 
-MarkupColouring::MarkupColouring(TextBox *box) : QObject(box), m_box(box), m_marks(new MarkupMarks(box))
+MarkupColouring::MarkupColouring(TextBox *box)
+    : QObject(box), m_box(box), m_marks(new MarkupMarks(box)), m_longLines(new LongLines(box))
 {
     m_plainLexer = box->SendScintilla(QsciScintillaBase::SCI_GETLEXER);
     m_plainFore = box->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, QsciScintillaBase::STYLE_DEFAULT);
@@ -28,6 +30,7 @@ MarkupColouring::MarkupColouring(TextBox *box) : QObject(box), m_box(box), m_mar
     m_plainCaret = box->SendScintilla(QsciScintillaBase::SCI_GETCARETFORE);
     connect(box, &QsciScintilla::linesChanged, this, [this] { updateLineNumberWidth(false); });
     connect(box, &QsciScintillaBase::SCN_ZOOM, this, [this] { updateLineNumberWidth(true); });
+    connect(m_longLines, &LongLines::activeChanged, this, [this] { applyLook(); });
 }
 
 void MarkupColouring::applyOptions(const SettingsStore &settings)
@@ -41,30 +44,55 @@ void MarkupColouring::setMarkupColouring(bool on)
     if (on == m_colouring)
         return;
     m_colouring = on;
+    applyLook();
+}
+
+void MarkupColouring::applyLook()
+{
+    // Lines too long to lay out are styled by LongLines, with no lexer: the plain look meanwhile.
+    const bool longLines = m_longLines->active();
+    const bool lexing = m_colouring && !longLines;
     TextBox *box = m_box;
-    if (on) {
-        setLexer();
-        box->SendScintilla(QsciScintillaBase::SCI_SETIDLESTYLING, QsciScintillaBase::SC_IDLESTYLING_TOVISIBLE);
-        if (m_kind == DocumentKind::Page) {
-            box->SendScintilla(QsciScintillaBase::SCI_SETAUTOMATICFOLD,
-                               QsciScintillaBase::SC_AUTOMATICFOLD_SHOW | QsciScintillaBase::SC_AUTOMATICFOLD_CHANGE);
-            box->setFolding(QsciScintilla::BoxedTreeFoldStyle, FoldingMargin);
-        }
-        applyColours();
-        m_marks->setOn(m_kind == DocumentKind::Page);
-    } else {
-        m_marks->setOn(false);
-        showFoldedLines();
-        box->setFolding(QsciScintilla::NoFoldStyle, FoldingMargin);
-        box->SendScintilla(QsciScintillaBase::SCI_SETLEXER, m_plainLexer);
-        box->SendScintilla(QsciScintillaBase::SCI_SETIDLESTYLING, QsciScintillaBase::SC_IDLESTYLING_NONE);
-        box->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_DEFAULT, m_plainFore);
-        box->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT, m_plainPaper);
-        box->SendScintilla(QsciScintillaBase::SCI_STYLECLEARALL);
-        box->SendScintilla(QsciScintillaBase::SCI_CLEARDOCUMENTSTYLE);
-        box->SendScintilla(QsciScintillaBase::SCI_SETCARETFORE, m_plainCaret);
-        applyMarginColours();
+    if (lexing != m_lexing) {
+        m_lexing = lexing;
+        if (lexing)
+            startLexing();
+        else
+            stopLexing();
     }
+    if (!lexing)
+        box->SendScintilla(QsciScintillaBase::SCI_SETLEXER,
+                           longLines ? long(QsciScintillaBase::SCLEX_CONTAINER) : m_plainLexer);
+}
+
+void MarkupColouring::startLexing()
+{
+    TextBox *box = m_box;
+    setLexer();
+    box->SendScintilla(QsciScintillaBase::SCI_SETIDLESTYLING, QsciScintillaBase::SC_IDLESTYLING_TOVISIBLE);
+    if (m_kind == DocumentKind::Page) {
+        box->SendScintilla(QsciScintillaBase::SCI_SETAUTOMATICFOLD,
+                           QsciScintillaBase::SC_AUTOMATICFOLD_SHOW | QsciScintillaBase::SC_AUTOMATICFOLD_CHANGE);
+        box->setFolding(QsciScintilla::BoxedTreeFoldStyle, FoldingMargin);
+    }
+    applyColours();
+    m_marks->setOn(m_kind == DocumentKind::Page);
+}
+
+void MarkupColouring::stopLexing()
+{
+    TextBox *box = m_box;
+    m_marks->setOn(false);
+    showFoldedLines();
+    box->setFolding(QsciScintilla::NoFoldStyle, FoldingMargin);
+    box->SendScintilla(QsciScintillaBase::SCI_SETLEXER, m_plainLexer);
+    box->SendScintilla(QsciScintillaBase::SCI_SETIDLESTYLING, QsciScintillaBase::SC_IDLESTYLING_NONE);
+    box->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_DEFAULT, m_plainFore);
+    box->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT, m_plainPaper);
+    box->SendScintilla(QsciScintillaBase::SCI_STYLECLEARALL);
+    box->SendScintilla(QsciScintillaBase::SCI_CLEARDOCUMENTSTYLE);
+    box->SendScintilla(QsciScintillaBase::SCI_SETCARETFORE, m_plainCaret);
+    applyMarginColours();
 }
 
 void MarkupColouring::setKind(DocumentKind kind)
@@ -225,14 +253,14 @@ TextLook MarkupColouring::lookAt(int position)
 {
     TextBox *box = m_box;
     const long byte = box->toByte(position);
-    if (m_colouring) {
+    if (m_lexing) {
         const long styled = box->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
         if (styled <= byte)
             box->SendScintilla(QsciScintillaBase::SCI_COLOURISE, styled, byte + 1);
     }
     const int style = int(box->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, byte));
     TextLook look;
-    look.role = m_colouring ? roleOf(style) : MarkupRole::Text;
+    look.role = m_lexing ? roleOf(style) : MarkupRole::Text;
     look.foreground = FromScintilla(box->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style));
     look.paper = FromScintilla(box->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style));
     char family[256] = {};
@@ -259,7 +287,7 @@ QList<QPair<int, int>> MarkupColouring::pairMarks() const
 
 void MarkupColouring::paletteChanged()
 {
-    if (m_colouring)
+    if (m_lexing)
         applyColours();
     else if (m_lineNumbers)
         applyMarginColours();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How a text box shows markup (and style sheets and scripts): QScintilla's HTML lexer with the colours of MarkupStyles,
 // the fold margin and the pair marks (MarkupMarks) when the colouring is on, and the line-number margin. Switching any
-// of it changes how the text shows, never the text; the text itself is TextBox's.
+// of it changes how the text shows, never the text; the text itself is TextBox's. A text with a line too long
+// to lay out shows plain while it has one (LongLines).
 #pragma once
 
 #include "core/files/DocumentName.h"
@@ -11,6 +12,7 @@
 #include <QObject>
 #include <QPair>
 
+class LongLines;
 class MarkupMarks;
 class SettingsStore;
 class TextBox;
@@ -42,6 +44,9 @@ public:
     void resized();
 
 private:
+    void applyLook();
+    void startLexing();
+    void stopLexing();
     void applyColours();
     void applyMarginColours();
     void updateLineNumberWidth(bool always);
@@ -51,7 +56,9 @@ private:
 
     TextBox *m_box;
     MarkupMarks *m_marks;
+    LongLines *m_longLines;
     bool m_colouring = false;
+    bool m_lexing = false; // colouring on and no line too long for it
     DocumentKind m_kind = DocumentKind::Page;
     bool m_lineNumbers = false;
     int m_numberDigits = 0;
