@@ -17,6 +17,7 @@ QT_QPA_PLATFORM=offscreen "$build/bench/bench_findinsite"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_sitemove"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_sitecheck"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_longline"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_scrolljump"
 "$build/bench/bench_serverpage"
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$here/scripts/bench-startup.sh" "$build"
