@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/QtPrompter.h"
 
+#include "platform/Folders.h"
+
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -22,6 +26,44 @@ QString startPath(const FileDialogRequest &r)
     if (r.folder.isEmpty())
         return r.fileName;
     return r.folder.endsWith(QLatin1Char('/')) ? r.folder + r.fileName : r.folder + QLatin1Char('/') + r.fileName;
+}
+
+// What the dialog cannot list in a folder: files whose names are not UTF-8, which Qt leaves out.
+QString UnusableNamesNote(const QStringList &names)
+{
+    const bool one = names.size() == 1;
+    QString shown = names.mid(0, 3).join(QStringLiteral(", "));
+    if (names.size() > 3)
+        shown += QStringLiteral(", ...");
+    return QStringLiteral("Not listed: ") +
+           (one ? QStringLiteral("1 file") : QString::number(names.size()) + QStringLiteral(" files")) +
+           QStringLiteral(" here whose ") + (one ? QStringLiteral("name is") : QStringLiteral("names are")) +
+           QStringLiteral(" not valid UTF-8 (") + shown +
+           QStringLiteral("). Tagsmith cannot use such a name: rename the file to a UTF-8 name to open it.");
+}
+
+// Under the dialog's own widgets, a line for the files of the folder shown that it leaves out.
+void NoteUnusableNames(QFileDialog &dialog)
+{
+    auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
+    if (!grid)
+        return; // a dialog of the desktop's own lists what it can by itself
+    auto *note = new QLabel(&dialog);
+    note->setObjectName(QStringLiteral("unusableNames"));
+    note->setWordWrap(true);
+    note->setTextFormat(Qt::PlainText);
+    grid->addWidget(note, grid->rowCount(), 0, 1, -1);
+    const auto noteFolder = [note](const QString &folder) {
+        const QStringList names = Folders::unusableNames(folder);
+        note->setText(names.isEmpty() ? QString() : UnusableNamesNote(names));
+        note->setVisible(!names.isEmpty());
+    };
+    // The dialog's list follows its model's root, however the folder changes (a typed path, Back,
+    // the side bar); the dialog's own signal misses some of those.
+    if (auto *model = dialog.findChild<QFileSystemModel *>())
+        QObject::connect(model, &QFileSystemModel::rootPathChanged, note, noteFolder);
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, note, noteFolder);
+    noteFolder(dialog.directory().absolutePath());
 }
 } // namespace
 
@@ -87,6 +129,7 @@ std::optional<QString> QtPrompter::openFile(const FileDialogRequest &request)
     QFileDialog dialog(dialogParent(), request.caption, startPath(request), request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
+    NoteUnusableNames(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QString path = dialog.selectedFiles().value(0);

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <dirent.h>
 
 QString Folders::configFolder()
 {
@@ -69,4 +72,24 @@ bool Folders::createTempFolder()
 bool Folders::removeTempFolder()
 {
     return QDir().rmdir(tempFolder());
+}
+
+QStringList Folders::unusableNames(const QString &folder)
+{
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (name.startsWith('.'))
+            continue;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString shown = utf8(name);
+        if (utf8.hasError())
+            names.append(shown);
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
 }

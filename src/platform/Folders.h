@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Folders
 {
@@ -22,4 +23,8 @@ bool removeTempFolder();
 // Makes the folder and the ones above it that are missing, each new one owner-only; false when it
 // cannot be made.
 bool makeOwnerOnlyPath(const QString &folder);
+// The names in the folder that are not valid UTF-8 (from an old archive, say), with U+FFFD for
+// the bytes that cannot be read; hidden ones left out. Qt's own listings leave such names out
+// altogether, so this reads the folder itself.
+QStringList unusableNames(const QString &folder);
 } // namespace Folders

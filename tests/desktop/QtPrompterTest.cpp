@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,9 @@
 #include <QTimer>
 
 #include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -172,6 +176,46 @@ TEST(QtPrompter, OpenDialogTakesAFileThatIsNotThere)
     poll.stop();
     EXPECT_TRUE(anyFile);
     EXPECT_EQ(chosen, std::optional<QString>(missing));
+}
+
+// A folder holding a file whose name is not UTF-8: Qt's listing leaves it out, and the dialog says
+// so under its list, naming it; in a folder without one, it says nothing.
+TEST(QtPrompter, OpenDialogTellsOfNamesItCannotList)
+{
+    QTemporaryDir dir;
+    QTemporaryDir plain;
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9.html";
+    ASSERT_EQ(::close(::open(latin1.constData(), O_CREAT | O_WRONLY, 0644)), 0);
+    QFile ok(dir.filePath(QStringLiteral("ok.html")));
+    ASSERT_TRUE(ok.open(QIODevice::WriteOnly));
+    QString shown;
+    bool shownInPlain = true;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *note = dialog->findChild<QLabel *>(QStringLiteral("unusableNames"));
+        if (!note) {
+            dialog->reject();
+            return;
+        }
+        if (shown.isEmpty()) {
+            shown = note->isVisible() ? note->text() : QStringLiteral("(hidden)");
+            dialog->setDirectory(plain.path());
+            return;
+        }
+        shownInPlain = note->isVisible();
+        dialog->reject();
+    });
+    poll.start();
+    QtPrompter prompter;
+    prompter.openFile({QStringLiteral("Open"), QStringLiteral("All Files (*)"), dir.path(), {}});
+    poll.stop();
+    EXPECT_EQ(shown, QStringLiteral("Not listed: 1 file here whose name is not valid UTF-8 (caf\uFFFD.html). Tagsmith "
+                                    "cannot use such a name: rename the file to a UTF-8 name to open it."));
+    EXPECT_FALSE(shownInPlain);
 }
 
 } // namespace
