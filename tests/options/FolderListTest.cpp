@@ -11,6 +11,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QTest>
 #include <QTreeView>
 #include <QWheelEvent>
@@ -60,7 +61,7 @@ TEST_F(FolderList, OpensAtTheStoredFolder)
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("many/f%1").arg(i, 3, 10, QLatin1Char('0')))));
     const QString stored = dir.filePath(QStringLiteral("many/f119"));
     show(stored);
-    const QModelIndex index = indexOf(stored);
+    const QPersistentModelIndex index(indexOf(stored));
     ASSERT_TRUE(index.isValid());
     EXPECT_EQ(options->DirList->currentIndex(), index);
     // The folders come in batches (slowly on a busy machine): once all of them are in, the list has
@@ -78,7 +79,9 @@ TEST_F(FolderList, DoubleClickOpensAFolderWithoutFoldingIt)
     ASSERT_TRUE(QDir().mkpath(site + QStringLiteral("/pages")));
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("other"))));
     show(dir.filePath(QStringLiteral("other")));
-    const QModelIndex index = indexOf(site);
+    // Persistent: the folders are sorted as they come in, and a plain index would then name
+    // whichever folder took its row.
+    const QPersistentModelIndex index(indexOf(site));
     ASSERT_TRUE(index.isValid());
     auto *model = static_cast<QFileSystemModel *>(options->DirList->model());
     options->DirList->expand(index);
