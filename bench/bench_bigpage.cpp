@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A 10.5 MB page (a table of 124,862 rows) opened with the preview and the page check on, as a user
-// starts the program, beside KWrite opening the same file when it is installed and a bare
-// QScintilla window always. Each program runs in a process of its own, watched from here: the time
-// until its whole process tree has settled (under 5 % of a core for half a second, and staying
-// so), and its memory (PSS of every process) once settled. The program's own process also reports
-// when the text was shown, its longest stall of the UI thread after that, and, in a run of its own,
-// key presses to the repaint while it settles against after. On the X display (QT_QPA_PLATFORM=xcb,
-// as bench-startup.sh runs it), the peers draw as they do on a desktop.
+// starts the program, beside KWrite opening the same file when it is installed, a bare QScintilla
+// window and a bare browser view of the file always. Each program runs in a process of its own, watched from here: the
+// time until its whole process tree has settled (under 5 % of a core for half a second, and staying so), and its memory
+// (PSS of every process) once settled. The program's own process also reports when the text was shown, its longest
+// stall of the UI thread after that, and, in a run of its own, key presses to the repaint while it settles against
+// after. On the X display (QT_QPA_PLATFORM=xcb, as bench-startup.sh runs it), the peers draw as they do on a desktop.
 #include "BenchSupport.h"
 
 #include "documents/DocumentCommands.h"
@@ -21,6 +20,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QWebEngineProfile>
 
 #include <map>
 #include <optional>
@@ -77,6 +77,30 @@ double pssMb(long pid)
     return kb / 1024.0;
 }
 
+// Each process of the tree with its PSS (MB), named by its program and, for the browser engine's
+// helpers, their --type: where the memory of a run goes.
+QByteArray pssByProcess(long pid)
+{
+    QByteArray out;
+    for (long p : tree(pid)) {
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(p));
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(p));
+        if (!rollup.open(QIODevice::ReadOnly) || !command.open(QIODevice::ReadOnly))
+            continue;
+        double kb = 0;
+        for (const QByteArray &line : rollup.readAll().split('\n'))
+            if (line.startsWith("Pss:"))
+                kb += line.mid(4).trimmed().split(' ').first().toDouble();
+        const QList<QByteArray> words = command.readAll().split('\0');
+        QByteArray name = words.value(0).mid(words.value(0).lastIndexOf('/') + 1);
+        for (const QByteArray &word : words)
+            if (word.startsWith("--type="))
+                name += ' ' + word.mid(7);
+        out += "  " + name + ' ' + QByteArray::number(kb / 1024.0, 'f', 1) + " MB\n";
+    }
+    return out;
+}
+
 qint64 now()
 {
     return QDateTime::currentMSecsSinceEpoch();
@@ -88,6 +112,7 @@ struct Run {
     double settled = 0;
     double pss = 0;
     QByteArray said;
+    QByteArray processes; // pssByProcess once settled
 };
 
 // Watches a process tree: settled once it has used under 5 % of a core over half a second and stays
@@ -156,6 +181,7 @@ Run watch(const QString &program, const QStringList &arguments, const QProcessEn
         if (!untilExit && tree.sample()) {
             run.settled = tree.settled();
             run.pss = pssMb(long(p.processId()));
+            run.processes = pssByProcess(long(p.processId()));
             settled = true;
             break;
         }
@@ -165,6 +191,7 @@ Run watch(const QString &program, const QStringList &arguments, const QProcessEn
     if (!settled && !untilExit && p.state() == QProcess::Running) {
         run.settled = double(now() - started);
         run.pss = pssMb(long(p.processId()));
+        run.processes = pssByProcess(long(p.processId()));
         settled = true;
     }
     p.terminate();
@@ -223,6 +250,20 @@ QByteArray TablePage()
                 " white sliced</td><td class=\"price\">" + QByteArray::number(i % 9 + 1) + "." +
                 QByteArray::number(10 + i % 90) + "</td></tr>\r\n";
     return page + "</table>\r\n</body>\r\n</html>\r\n";
+}
+
+// Ten small pages of 5 KB each, written into dir.
+QStringList SmallPages(const QTemporaryDir &dir)
+{
+    QStringList small;
+    for (int i = 0; i < 10; ++i) {
+        QByteArray text = "<!DOCTYPE html>\n<html><head><title>Page</title></head><body>\n";
+        for (int p = 0; text.size() < 5 * 1024; ++p)
+            text += "<p>Paragraph " + QByteArray::number(p) + " with <b>some</b> <i>markup</i> in it.</p>\n";
+        small << dir.filePath(QStringLiteral("small%1.html").arg(i));
+        WriteBenchFile(small.last(), text + "</body></html>\n");
+    }
+    return small;
 }
 
 // A peer's environment: a home and settings of its own in the folder given.
@@ -308,14 +349,18 @@ int bare(const QString &path)
     std::fflush(stdout);
     return QCoreApplication::exec();
 }
-// A bare browser view showing the page, the least a preview of it costs.
-int bareView(const QString &path)
+// A bare browser view showing the page, the least a preview of it costs: opened as a file, or
+// through the preview's scheme as the preview loads the files beside a page.
+int bareView(const QString &path, bool scheme)
 {
-    InstallPreviewHandlers();
+    // The preview's request guard would turn a file: address away.
+    if (scheme)
+        InstallPreviewHandlers();
     QWebEngineView view;
     view.resize(600, 900);
     view.show();
-    view.load(QUrl::fromLocalFile(path));
+    view.load(scheme ? PreviewServer::of(QWebEngineProfile::defaultProfile()).addressOf(path)
+                     : QUrl::fromLocalFile(path));
     return QCoreApplication::exec();
 }
 } // namespace
@@ -324,6 +369,22 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && argv[1] == QByteArrayView("write")) {
         WriteBenchFile(QString::fromLocal8Bit(argv[2]), BigPage());
+        return 0;
+    }
+    if (argc == 3 && argv[1] == QByteArrayView("one")) {
+        QCoreApplication app(argc, argv);
+        QTemporaryDir dir;
+        // One run of one way of showing the page (program, bare, view, scheme), or of the ten small
+        // pages (ten), with where its memory went: for looking into a figure.
+        const QString what = QString::fromLatin1(argv[2]);
+        const QString path = dir.filePath(QStringLiteral("table.html"));
+        if (what != QLatin1String("ten"))
+            WriteBenchFile(path, TablePage());
+        const QStringList arguments =
+            what == QLatin1String("ten") ? QStringList{what} + SmallPages(dir) : QStringList{what, path};
+        const Run run = watch(QString::fromLocal8Bit(argv[0]), arguments, QProcessEnvironment::systemEnvironment());
+        std::printf("settled %.0f ms after start, shown %.0f ms, %.1f MB\n%s", run.settled, said(run, "shown", true),
+                    run.pss, run.processes.constData());
         return 0;
     }
     if (argc > 3 && argv[1] == QByteArrayView("ten")) {
@@ -343,9 +404,10 @@ int main(int argc, char **argv)
         InitResources();
         const QString what = QString::fromLatin1(argv[1]);
         const QString path = QString::fromLocal8Bit(argv[2]);
-        const int code = what == QLatin1String("bare")   ? bare(path)
-                         : what == QLatin1String("view") ? bareView(path)
-                                                         : program(path, what == QLatin1String("typing"));
+        const int code = what == QLatin1String("bare")     ? bare(path)
+                         : what == QLatin1String("view")   ? bareView(path, false)
+                         : what == QLatin1String("scheme") ? bareView(path, true)
+                                                           : program(path, what == QLatin1String("typing"));
         delete home;
         return code;
     }
@@ -364,6 +426,8 @@ int main(int argc, char **argv)
         bareRuns.push_back(watch(self, {QStringLiteral("bare"), path}, environment));
     }
     typed.push_back(watch(self, {QStringLiteral("typing"), path}, environment, true));
+    // The engine alone on the same page, opened as a file: what any preview of it costs at least.
+    const Run engine = watch(self, {QStringLiteral("view"), path}, environment);
     const QString kwrite = QStandardPaths::findExecutable(QStringLiteral("kwrite"));
     if (!kwrite.isEmpty()) {
         const QProcessEnvironment peer = peerEnvironment(environment, dir.filePath(QStringLiteral("peer")));
@@ -371,15 +435,7 @@ int main(int argc, char **argv)
             peers.push_back(watch(kwrite, {path}, peer));
     }
 
-    // Ten small pages of 5 KB each.
-    QStringList small;
-    for (int i = 0; i < 10; ++i) {
-        QByteArray text = "<!DOCTYPE html>\n<html><head><title>Page</title></head><body>\n";
-        for (int p = 0; text.size() < 5 * 1024; ++p)
-            text += "<p>Paragraph " + QByteArray::number(p) + " with <b>some</b> <i>markup</i> in it.</p>\n";
-        small << dir.filePath(QStringLiteral("small%1.html").arg(i));
-        WriteBenchFile(small.last(), text + "</body></html>\n");
-    }
+    const QStringList small = SmallPages(dir);
     const Run ten = watch(self, QStringList{QStringLiteral("ten")} + small, environment);
     const QString kate = QStandardPaths::findExecutable(QStringLiteral("kate"));
     std::optional<Run> kateTen;
@@ -414,6 +470,8 @@ int main(int argc, char **argv)
         Report("10.5 MB page: text shown to settled (bare start)", afterShown, bareSettled, 1.0);
     }
     Inform("10.5 MB page: memory settled (bare QScintilla)", memory, bareMemory, "MB");
+    Inform("10.5 MB page: text shown to settled (bare engine)", afterShown, engine.settled);
+    Inform("10.5 MB page: memory settled (bare engine)", memory, engine.pss, "MB");
     Report("10.5 MB page: longest UI stall after shown (50 ms)", stall, 50, 1.0);
     const double settling = said(typed.front(), "typing-settling");
     const double settled = said(typed.front(), "typing-settled");

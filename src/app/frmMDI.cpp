@@ -19,6 +19,7 @@
 #include "editor/RecoveryKeeper.h"
 #include "editor/TaggedTimer.h"
 #include "editor/frmNotePad.h"
+#include "editor/preview/EngineSetup.h"
 #include "editor/text/FileDropFilter.h"
 #include "editor/text/TextBox.h"
 #include "platform/Folders.h"
@@ -160,7 +161,7 @@ void frmMDI::prepareForBrowserPanes()
     // the window system window anew, and the window manager then forgets it was maximised. A
     // hidden OpenGL child from the start gives the main window the right kind of surface at once.
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal") || !EngineDrawsWithOpenGL())
         return;
     auto *surface = new QOpenGLWidget(this);
     surface->setObjectName(QStringLiteral("glSurface"));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/BrowserEnvironment.h"
 
+#include "core/preview/EngineDrawing.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -14,6 +16,12 @@ void PrepareBrowserEnvironment()
 {
     if (::geteuid() == 0)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    // Without a graphics device the engine and its views draw in software, as Chromium does where
+    // OpenGL would only be Mesa's software rasterizer; the engine turns its OpenGL off by itself
+    // under Qt Quick's software backend.
+    if (DrawInSoftware(HasGraphicsDevice(), qgetenv("QT_QUICK_BACKEND"), qgetenv("QSG_RHI_BACKEND"),
+                       qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")))
+        ::setenv("QT_QUICK_BACKEND", "software", 1);
     // No --renderer-process-limit: each preview keeps a renderer of its own, so that a page that
     // hangs or dies touches no other window. Previews nobody sees hold no page, which keeps the
     // cost of many windows down instead.

@@ -279,6 +279,44 @@ TEST_F(Preview, ViewPageOfAnUnchangedDocumentOpensAtOnceAtTheFilesAddress)
     EXPECT_FALSE(program->ViewPageOpen);
 }
 
+// A big page is built out of sight (drawn as it came in, it would be laid out again for every piece
+// of it) and drawn once loaded; a small one is drawn as it loads. The page's own script tells what
+// it saw as it was parsed, and what it sees once loaded.
+TEST_F(Preview, BigPageIsBuiltOutOfSightAndDrawnOnceLoaded)
+{
+    struct Case {
+        const char *name;
+        int size;
+        const char *seen; // as the page was parsed, and once loaded
+    };
+    const Case cases[] = {
+        {"small", 4 * 1024, "visible visible"},
+        {"big", 2 * 1024 * 1024, "hidden visible"},
+    };
+    for (const Case &c : cases) {
+        QByteArray page = "<!DOCTYPE html>\r\n<script>var seenAsParsed = document.visibilityState;</script>\r\n";
+        for (int i = 0; page.size() < c.size; ++i)
+            page += "<p>line " + QByteArray::number(i) + " of the page</p>\r\n";
+        OpenDocument(*program, writeFile(QString::fromLatin1(c.name) + QStringLiteral(".html"), page));
+        frmNotePad *w = active();
+        ASSERT_TRUE(w) << c.name;
+        QString seen;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                const auto answer =
+                    RunScript(w->browser->page(),
+                              QStringLiteral("document.readyState === 'complete' && typeof seenAsParsed === 'string' ? "
+                                             "seenAsParsed + ' ' + document.visibilityState : ''"),
+                              30000);
+                seen = answer ? answer->toString() : QString();
+                return !seen.isEmpty();
+            },
+            60000))
+            << c.name;
+        EXPECT_EQ(seen, QLatin1String(c.seen)) << c.name;
+    }
+}
+
 // A big page takes seconds to load again after a change: its last picture stands in for it, not its
 // top, until the new page is back where the old one was scrolled to.
 TEST_F(Preview, BigPageShowsItsLastPictureUntilItIsBackInPlace)

@@ -19,12 +19,19 @@ void RegisterPreviewScheme()
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
+bool EngineDrawsWithOpenGL()
+{
+    return qEnvironmentVariable("QT_QUICK_BACKEND") != QLatin1String("software");
+}
+
 // Qt's own, for a context every other one shares; what the engine calls as it is loaded with the
 // application, were it loaded then.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 void ShareEngineContexts()
 {
+    // Drawing in software too: the engine, loaded after the application, reads the shared context's
+    // format as it starts, and fails without one.
     if (QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) || QOpenGLContext::globalShareContext())
         return;
     auto *shared = new QOpenGLContext(QCoreApplication::instance());

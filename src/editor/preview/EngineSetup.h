@@ -6,6 +6,9 @@
 
 // Registers the scheme; must run before the browser engine starts (the first page or profile).
 void RegisterPreviewScheme();
+// Whether the engine and its views draw through OpenGL; on a machine without a graphics device
+// they draw in software (EngineDrawing.h), and so does the window that holds them.
+bool EngineDrawsWithOpenGL();
 // The OpenGL context the engine's views share, when the engine was loaded after the application
 // object was created (the program loads it after the splash); before the engine starts.
 void ShareEngineContexts();

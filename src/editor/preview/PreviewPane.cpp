@@ -65,6 +65,7 @@ PreviewPane::PreviewPane(QWidget *parent) : QObject(parent)
     m_aliveCheck->setSingleShot(true);
     m_aliveCheck->setInterval(PageChannel::AnswerTime);
     connect(m_aliveCheck, &QTimer::timeout, this, &PreviewPane::checkAlive);
+    connect(m_view, &QWebEngineView::loadStarted, this, &PreviewPane::keepHiddenWhileLoading);
     connect(m_view, &QWebEngineView::loadFinished, this, &PreviewPane::restoreScroll);
     connect(m_view->page(), &QWebEnginePage::renderProcessTerminated, this, &PreviewPane::onRendererGone);
 
@@ -151,11 +152,18 @@ void PreviewPane::load(bool navigate, bool checkAfterwards)
     MarkLoading(m_view);
     m_placePending = !m_scroll.isNull();
     ++m_loads;
-    const bool big = m_placePending && m_pageSize >= StandInSize;
-    if (big)
+    const bool big = m_pageSize >= StandInSize;
+    if (big && m_placePending)
         coverWhileLoading();
     else
         dropStandIn();
+    // A page drawn while it loads is laid out again for every piece of it that arrives, and a table
+    // of a hundred thousand rows then takes a minute and gigabytes instead of seconds: a big page
+    // is built out of sight, and drawn once it has loaded.
+    const bool wasHidden = m_hiddenLoad != 0;
+    m_hiddenLoad = big ? m_loads : 0;
+    if (big || wasHidden)
+        m_view->page()->setVisible(!big && m_view->isVisible());
     const qint64 started = QDateTime::currentMSecsSinceEpoch();
     m_loadStarted = started;
     const bool fresh = std::exchange(m_bypassCache, false);
@@ -165,8 +173,6 @@ void PreviewPane::load(bool navigate, bool checkAfterwards)
         m_view->load(m_address);
     else
         m_view->page()->triggerAction(QWebEnginePage::Reload);
-    if (big)
-        placeWhileLoading(m_loads, started);
     if (checkAfterwards)
         m_aliveCheck->start();
     Q_EMIT shown(navigate);
@@ -215,13 +221,26 @@ void PreviewPane::onRendererGone()
     Q_EMIT recovered();
 }
 
+void PreviewPane::keepHiddenWhileLoading()
+{
+    if (m_hiddenLoad)
+        m_view->page()->setVisible(false);
+}
+
 void PreviewPane::restoreScroll(bool ok)
 {
+    // A big page loaded (or given up) is drawn. A load cut short keeps the next one out of sight,
+    // should the engine report that one as starting afresh.
+    if (m_hiddenLoad) {
+        m_view->page()->setVisible(m_view->isVisible());
+        if (ok)
+            m_hiddenLoad = 0;
+    }
     // A load cut short by the next one (the engine's own reload of a page coming back from being
     // discarded, cut short by the preview's) has put nothing back yet.
     if (!ok)
         return;
-    if (m_settled || m_scroll.isNull() || m_placedLoad == m_loads || PreviewFileOf(m_view->url()) != m_scrollFile) {
+    if (m_settled || m_scroll.isNull() || PreviewFileOf(m_view->url()) != m_scrollFile) {
         m_placePending = false;
         dropStandIn();
         return;
@@ -249,33 +268,6 @@ void PreviewPane::dropStandIn()
     m_standIn->hide();
     m_standIn->deleteLater();
     m_standIn = nullptr;
-}
-
-void PreviewPane::placeWhileLoading(int load, qint64 since)
-{
-    // A big page is parsed and laid out in long steps, between which it answers: as soon as it
-    // reaches down to its place, it is put there. The page before (the question may reach it before
-    // the new one has replaced it) began before this load did. Answers: 2 put back, 1 loaded
-    // without reaching there (the load's end does what can be done), 0 not yet.
-    const QString script = PageScript("place-while-loading", {since - 5, m_scroll.x(), m_scroll.y()});
-    QPointer<PreviewPane> self = this;
-    auto current = [self, load] {
-        return self && !self->m_settled && self->m_seen && self->m_placePending && load == self->m_loads;
-    };
-    m_channel->ask(script, QWebEngineScript::ApplicationWorld, [self, current, load, since](const QVariant &state) {
-        if (!current())
-            return;
-        if (state.toInt() == 2) {
-            self->m_placePending = false;
-            self->m_placedLoad = load;
-            self->dropStandIn();
-        } else if (state.toInt() == 0) {
-            QTimer::singleShot(250, self, [self, current, load, since] {
-                if (current())
-                    self->placeWhileLoading(load, since);
-            });
-        }
-    });
 }
 
 void PreviewPane::scrollBack(int run, int tries, int loadingTries)
@@ -347,6 +339,9 @@ bool PreviewPane::eventFilter(QObject *watched, QEvent *event)
     // The window is given to an area after the pane is made, and may be moved to another.
     if (watched == m_window && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
         watchArea();
+    // A view shown makes its page visible after this: a big page still loading is hidden again.
+    if (watched == m_view && event->type() == QEvent::Show && m_hiddenLoad)
+        QMetaObject::invokeMethod(this, &PreviewPane::keepHiddenWhileLoading, Qt::QueuedConnection);
     // The picture is of the page as it was: the view at another size, or the user reaching for the
     // page, shows the page as it is.
     if ((watched == m_view && event->type() == QEvent::Resize) ||

@@ -9,8 +9,9 @@
 // window's preview. A preview nobody can see (its window minimised, covered by a maximised window,
 // or laid out without a preview) holds no page: its view is hidden and its page discarded, and it
 // comes back with the preview file afresh, where it was scrolled to, when it can be seen again.
-// A big page takes seconds to load again after a change, and shows its top meanwhile: its last
-// picture stands in for it until the new page is back where it was.
+// A big page is built out of sight and drawn once it has loaded (drawn as it came in, it would be laid
+// out again for every piece); loading again after a change takes seconds, and its last picture
+// stands in for it meanwhile, until the new page is back where it was.
 #pragma once
 
 #include <QObject>
@@ -58,8 +59,8 @@ public:
     // For the benchmark that measures what giving up covered pages costs: with keep, previews of
     // windows covered by a maximised one keep their pages, for the rest of the process.
     static void KeepCoveredPages(bool keep);
-    // Pages from this size on (their source, in bytes) are covered by their last picture while they
-    // load again.
+    // Pages from this size on (their source, in bytes) are built out of sight, and covered by their
+    // last picture while they load again.
     static constexpr qint64 StandInSize = qint64(1) << 20;
 
 Q_SIGNALS:
@@ -76,9 +77,9 @@ private:
     void checkAlive();
     void endRenderer();
     void onRendererGone();
+    void keepHiddenWhileLoading();
     void restoreScroll(bool ok);
     void scrollBack(int run, int tries, int loadingTries);
-    void placeWhileLoading(int load, qint64 since);
     void coverWhileLoading();
     void dropStandIn();
     void takePlace(const QVariant &probed);
@@ -102,7 +103,7 @@ private:
     bool m_bypassCache = false;  // the next load reads the page's files afresh
     qint64 m_pageSize = 0;       // of the preview file last shown, in bytes
     int m_loads = 0;             // loads begun, so that a look at an older one stops
-    int m_placedLoad = 0;        // the load whose page was put back in place while it loaded
+    int m_hiddenLoad = 0;        // the load of a big page, kept out of sight until it has loaded
     int m_scrollBacks = 0;       // puttings back begun, so that only the latest goes on
     qint64 m_loadStarted = 0;    // when the latest load began (ms since the epoch)
     QLabel *m_standIn = nullptr; // the page's last picture, while it loads again
