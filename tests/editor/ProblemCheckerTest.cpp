@@ -92,28 +92,38 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"IsNotThere", QStringLiteral("/nonexistent/tagsmith"), {}}),
     [](const auto &info) { return CaseName(info.param.name); });
 
-// A check whose helper was ended before it finished is said in one line, which is no problem of the
-// page's (the status bar counts none); the next check that finishes takes its place.
+// A check whose helper was ended before it finished (it ran out of time, or something killed it)
+// is said in one line, which is no problem of the page's (the status bar counts none); the next
+// check that finishes takes its place.
 TEST(ProblemList, ACheckStoppedBeforeItFinishedIsSaidInOneLine)
 {
-    TextBox box;
-    EditorStatusBar bar;
-    ProblemList list(&box, &bar, nullptr);
-    list.checker()->setTimeLimit(500);
-    list.checker()->setCommand(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 60")});
-    list.check(Unclosed, {});
-    ASSERT_TRUE(Within(30000, [&] { return !list.problems().isEmpty(); }));
-    ASSERT_EQ(list.problems().size(), 1);
-    EXPECT_EQ(list.problems()[0].message, ProblemList::StoppedCheck);
-    EXPECT_EQ(list.problems()[0].line, 0);
-    EXPECT_EQ(bar.problemText(), QString());
+    const struct {
+        const char *name;
+        QString script;
+    } helpers[] = {{"runs out of time", QStringLiteral("exec sleep 60")},
+                   {"is killed", QStringLiteral("kill -KILL $$")}};
+    for (const auto &helper : helpers) {
+        SCOPED_TRACE(helper.name);
+        TextBox box;
+        EditorStatusBar bar;
+        ProblemList list(&box, &bar, nullptr);
+        list.checker()->setTimeLimit(500);
+        list.checker()->setCommand(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), helper.script});
+        list.check(Unclosed, {});
+        ASSERT_TRUE(Within(30000, [&] { return !list.problems().isEmpty(); }));
+        ASSERT_EQ(list.problems().size(), 1);
+        EXPECT_EQ(list.problems()[0].message, ProblemList::StoppedCheck);
+        EXPECT_EQ(list.problems()[0].line, 0);
+        EXPECT_EQ(bar.problemText(), QString());
 
-    list.checker()->setTimeLimit(ProblemChecker::DefaultTimeLimit);
-    list.checker()->setCommand(QStringLiteral(TAGSMITH_BINARY));
-    list.check(Unclosed, {});
-    ASSERT_TRUE(Within(
-        30000, [&] { return list.problems().size() == 1 && list.problems()[0].message != ProblemList::StoppedCheck; }));
-    EXPECT_EQ(bar.problemText(), QStringLiteral("1 problem"));
+        list.checker()->setTimeLimit(ProblemChecker::DefaultTimeLimit);
+        list.checker()->setCommand(QStringLiteral(TAGSMITH_BINARY));
+        list.check(Unclosed, {});
+        ASSERT_TRUE(Within(30000, [&] {
+            return list.problems().size() == 1 && list.problems()[0].message != ProblemList::StoppedCheck;
+        }));
+        EXPECT_EQ(bar.problemText(), QStringLiteral("1 problem"));
+    }
 }
 
 TEST(ProblemChecker, APageHandedOverWhileOneIsCheckedIsCheckedNext)

@@ -30,7 +30,8 @@ public:
     {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
     }
-    QStringList requested; // paths, in the order they were asked for
+    QStringList requested;   // paths, in the order they were asked for
+    QList<QByteArray> heads; // each request's line and headers, in the same order
 
 private:
     void answer(QTcpSocket *socket)
@@ -41,6 +42,7 @@ private:
             return;
         const QList<QByteArray> line = request.left(request.indexOf("\r\n")).split(' ');
         requested.append(QString::fromLatin1(line.value(1)));
+        heads.append(request.left(request.indexOf("\r\n\r\n")));
         if (m_hang)
             return;
         const auto file = m_files.constFind(QString::fromLatin1(line.value(1)));

@@ -19,8 +19,9 @@ PageChannel::PageChannel(QWebEngineView *view, QObject *parent) : QObject(parent
 
 void PageChannel::setPageSize(qint64 bytes)
 {
-    const qint64 megabytes = std::max<qint64>(0, bytes - 1) >> 20;
-    m_silence->setInterval(int(std::min<qint64>(AnswerTime + megabytes * AnswerTimePerMegabyte, 60000)));
+    // In proportion: a page of a few hundred kilobytes is slow on a busy machine too.
+    const qint64 added = std::max<qint64>(0, bytes) * AnswerTimePerMegabyte >> 20;
+    m_silence->setInterval(int(std::min<qint64>(AnswerTime + added, LongestAnswerTime)));
 }
 
 int PageChannel::allowance() const

@@ -23,10 +23,13 @@ class PageChannel : public QObject
 public:
     PageChannel(QWebEngineView *view, QObject *parent);
 
-    // How long a page of up to a megabyte may stay silent with a question before it is pinged, and
-    // what each further megabyte adds: parsing and walking the elements grow with the page.
+    // How long a small page may stay silent with a question before it is pinged, what each megabyte
+    // of it adds (parsing and walking the elements grow with the page), and the most a page is
+    // given. A page of ten megabytes of paragraphs was measured silent for 20 s as it loaded on a
+    // busy machine: a megabyte is given three times what it took there.
     static constexpr int AnswerTime = 1000;
-    static constexpr int AnswerTimePerMegabyte = 1000;
+    static constexpr int AnswerTimePerMegabyte = 3000;
+    static constexpr int LongestAnswerTime = 180000;
     // The page the questions go to is this large (its source, in bytes).
     void setPageSize(qint64 bytes);
     int allowance() const;

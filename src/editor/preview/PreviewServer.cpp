@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
@@ -37,39 +38,78 @@ PreviewServer &PreviewServer::of(QWebEngineProfile *profile)
     return *server;
 }
 
-QString PreviewServer::localPathOf(const QUrl &url)
+QString PreviewServer::nameOf(const Place &place)
+{
+    const QString key = (place.root ? QStringLiteral("+") : QStringLiteral("-")) + place.folder;
+    const auto known = m_names.constFind(key);
+    if (known != m_names.constEnd())
+        return *known;
+    // Drawn at random, so that nothing of the folder can be read from it, and a letter first, as a
+    // host name has.
+    QString name;
+    do {
+        const quint64 bits = QRandomGenerator::system()->generate64();
+        name = QStringLiteral("p") + QString::number(bits, 16).rightJustified(16, QLatin1Char('0'));
+    } while (m_places.contains(name));
+    m_places.insert(name, place);
+    m_names.insert(key, name);
+    return name;
+}
+
+QUrl PreviewServer::addressOf(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QString folder = QFileInfo(clean).path();
+    const std::optional<QString> root = PageRoot(folder, m_boundaries, m_sites);
+    QUrl url;
+    url.setScheme(QString::fromLatin1(Scheme));
+    if (root) {
+        url.setHost(nameOf({*root, true}));
+        url.setPath(*root == QLatin1String("/") ? clean : clean.mid(root->size()));
+    } else {
+        url.setHost(nameOf({folder, false}));
+        url.setPath(QStringLiteral("/_/") + QFileInfo(clean).fileName());
+    }
+    return url;
+}
+
+QString PreviewServer::localPathOf(const QUrl &url) const
 {
     if (url.scheme() != QLatin1String(Scheme))
         return QString();
-    QUrl local = url;
-    local.setScheme(QStringLiteral("file"));
-    local.setQuery(QString());
-    local.setFragment(QString());
-    return local.toLocalFile();
+    const auto place = m_places.constFind(url.host());
+    if (place == m_places.constEnd())
+        return QString();
+    QString rest = url.path();
+    if (!place->root) {
+        if (!rest.startsWith(QLatin1String("/_/")))
+            return QString();
+        rest = rest.mid(2);
+    }
+    // The engine removes ".." from the addresses a page resolves, but not from one written out in
+    // full: whatever the path, it stays inside the place.
+    if (!rest.startsWith(QLatin1Char('/')))
+        return QString();
+    const QString path = QDir::cleanPath(place->folder + rest);
+    return PathInside(path, place->folder) ? path : QString();
 }
 
 QUrl PreviewServer::addPreview(const QString &previewFilePath, const QString &baseFolder, const Encoding &encoding,
                                const PreviewSource &source)
 {
-    const QString folder = baseFolder.endsWith(QLatin1Char('/')) ? baseFolder : baseFolder + QLatin1Char('/');
-    QUrl url = QUrl::fromLocalFile(folder + Folders::fileNameOf(previewFilePath));
-    url.setScheme(QString::fromLatin1(Scheme));
-    const QString pageFolder = QDir::cleanPath(folder);
-    m_previews.insert(localPathOf(url), {previewFilePath, encoding, pageFolder, source});
+    const QString pageFolder = QDir::cleanPath(baseFolder);
+    const QString shownAt = QDir::cleanPath(pageFolder + QLatin1Char('/') + Folders::fileNameOf(previewFilePath));
+    m_previews.insert(shownAt, {previewFilePath, encoding, pageFolder, source});
     m_openTexts = source.openTexts;
-    m_recentFolders.removeAll(pageFolder);
-    m_recentFolders.prepend(pageFolder);
-    return url;
+    return addressOf(shownAt);
 }
 
 QString PreviewServer::servedFile(const QUrl &url) const
 {
-    if (url.scheme() != QLatin1String(Scheme))
-        return QString();
     const QString path = localPathOf(url);
     if (path.isEmpty() || m_previews.contains(path))
         return QString();
-    const QString allowed = allowedFile(path);
+    const QString allowed = allowedFile(url);
     return allowed.isEmpty() ? QString() : QFileInfo(allowed).canonicalFilePath();
 }
 
@@ -81,7 +121,8 @@ std::optional<ProcessedPreview> PreviewServer::processed(const QString &previewF
 
 QString PreviewServer::previewFileOf(const QUrl &url) const
 {
-    const auto preview = m_previews.constFind(localPathOf(url));
+    const QString path = localPathOf(url);
+    const auto preview = path.isEmpty() ? m_previews.constEnd() : m_previews.constFind(path);
     return preview == m_previews.constEnd() ? QString() : preview->file;
 }
 
@@ -91,59 +132,33 @@ void PreviewServer::setServerPageOptions(bool processOn, bool everyPage)
     m_everyPage = everyPage;
 }
 
-QString PreviewServer::fileFor(const QString &asked, const QString &folder, const std::optional<QString> &root,
-                               bool existing, bool fromRoot) const
+QString PreviewServer::allowedFile(const QUrl &url) const
 {
-    const QString path =
-        fromRoot ? (root && asked.startsWith(QLatin1Char('/')) ? QDir::cleanPath(*root + asked) : QString()) : asked;
-    if (path.isEmpty() || (existing && !QFileInfo(path).isFile()) || !PageMayLoad(path, folder, root))
+    // A name is given only for a page shown, so a file is served only when a shown page may load it:
+    // inside its root, or beside a page without one.
+    const QString path = localPathOf(url);
+    if (path.isEmpty())
         return QString();
-    return path;
+    const Place place = m_places.value(url.host());
+    const std::optional<QString> root = place.root ? std::optional<QString>(place.folder) : std::nullopt;
+    return PageMayLoad(path, place.folder, root) ? path : QString();
 }
 
-QString PreviewServer::allowedFile(const QString &asked) const
-{
-    // The pages known to be shown: the previews, latest first, then the pages opened from them or by
-    // View Page. A file is served when one of them may load it: the path as it is first, then a
-    // path from the site's root ("/css/site.css"), as the server would serve it.
-    QList<std::pair<QString, std::optional<QString>>> pages;
-    for (const QStringList &list : {m_recentFolders, m_pageFolders})
-        for (const QString &folder : list)
-            if (std::none_of(pages.cbegin(), pages.cend(), [&](const auto &p) { return p.first == folder; }))
-                pages.append({folder, PageRoot(folder, m_boundaries, m_sites)});
-    for (const bool fromRoot : {false, true})
-        for (const auto &[folder, root] : pages)
-            if (const QString path = fileFor(asked, folder, root, true, fromRoot); !path.isEmpty())
-                return path;
-    return QString();
-}
-
-bool PreviewServer::pageMayLoad(const QUrl &page, const QUrl &request) const
+bool PreviewServer::mayServe(const QUrl &request) const
 {
     const QString asked = localPathOf(request);
-    if (m_previews.contains(asked))
-        return true;
-    const QString folder = QFileInfo(localPathOf(page)).path();
-    const std::optional<QString> root = PageRoot(folder, m_boundaries, m_sites);
-    return !fileFor(asked, folder, root, false, false).isEmpty() ||
-           !fileFor(asked, folder, root, false, true).isEmpty();
-}
-
-void PreviewServer::allowPage(const QString &path)
-{
-    const QString folder = QFileInfo(QDir::cleanPath(path)).path();
-    if (!m_pageFolders.contains(folder))
-        m_pageFolders << folder;
+    return !asked.isEmpty() && (m_previews.contains(asked) || !allowedFile(request).isEmpty());
 }
 
 void PreviewServer::requestStarted(QWebEngineUrlRequestJob *job)
 {
-    const QString path = localPathOf(job->requestUrl());
-    const auto preview = m_previews.constFind(path);
+    const QUrl url = job->requestUrl();
+    const QString path = localPathOf(url);
+    const auto preview = path.isEmpty() ? m_previews.constEnd() : m_previews.constFind(path);
     if (preview != m_previews.constEnd())
         servePreview(job, *preview);
     else
-        serveFile(job, path);
+        serveFile(job, url);
 }
 
 void PreviewServer::servePreview(QWebEngineUrlRequestJob *job, const Preview &preview)
@@ -209,19 +224,16 @@ void PreviewServer::reply(QWebEngineUrlRequestJob *job, const QByteArray &type, 
     job->reply(type, buffer);
 }
 
-void PreviewServer::serveFile(QWebEngineUrlRequestJob *job, const QString &asked)
+void PreviewServer::serveFile(QWebEngineUrlRequestJob *job, const QUrl &asked)
 {
     // A file no shown page may load is not there, as a missing one is: a page learns nothing of
     // what lies outside its site.
-    const QString path = asked.isEmpty() ? QString() : allowedFile(asked);
+    const QString path = allowedFile(asked);
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    // A page opened from a shown one (a link, a frame) loads from its own site in turn.
-    if (IsPageFile(info.fileName()))
-        allowPage(path);
     const auto typed = m_openTexts.constFind(info.canonicalFilePath());
     auto *file = new QFile(path, job);
     if (typed == m_openTexts.constEnd() && !file->open(QIODevice::ReadOnly)) {
@@ -303,11 +315,6 @@ SourceLine PreviewSourceLine(const QString &previewFilePath, int line)
                          });
 }
 
-void AllowShownPage(const QString &path)
-{
-    server().allowPage(path);
-}
-
 void SetOpenSites(const QStringList &sites)
 {
     server().setOpenSites(sites);
@@ -322,12 +329,7 @@ QUrl PageUrl(const QUrl &address)
 {
     if (!address.isLocalFile())
         return address;
-    // The address has no authority ("tagsmith-preview:/path", as a preview's own): with an empty one
-    // ("tagsmith-preview:///path") the engine takes the path's first folder for a host and resolves
-    // the page's "/css/site.css" to a file in that folder.
-    QUrl url = QUrl::fromLocalFile(address.toLocalFile());
-    url.setScheme(QString::fromLatin1(PreviewServer::Scheme));
-    url.setAuthority(QString());
+    QUrl url = server().addressOf(address.toLocalFile());
     url.setQuery(address.query());
     url.setFragment(address.fragment());
     return url;
@@ -335,10 +337,12 @@ QUrl PageUrl(const QUrl &address)
 
 QUrl LocalAddress(const QUrl &shown)
 {
-    if (shown.scheme() != QLatin1String(PreviewServer::Scheme))
+    const QString path = server().localPathOf(shown);
+    if (path.isEmpty())
         return shown;
-    QUrl url = shown;
-    url.setScheme(QStringLiteral("file"));
+    QUrl url = QUrl::fromLocalFile(path);
+    url.setQuery(shown.query());
+    url.setFragment(shown.fragment());
     return url;
 }
 

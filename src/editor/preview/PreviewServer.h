@@ -5,6 +5,13 @@
 // the mode its DOCTYPE asks for, its relative addresses resolved against that folder (or its own
 // <base>), its web resources loaded. One PreviewServer per browser profile serves them, and the
 // files their pages ask for; the functions below reach the default profile's.
+//
+// An address names no folder of the disk: a page's script can read its own address (and send it
+// anywhere), so its authority is a name made up for this run that stands for the page's root, and
+// its path is the page's path inside that root: tagsmith-preview://<name>/docs/page.html. A "/"
+// path then resolves in the root, and ".." never climbs above it. A page without a root (one in
+// the home folder, say) stands at tagsmith-preview://<name>/_/page.html, its name standing for the
+// page's folder, so that its "/" paths name nothing.
 #pragma once
 
 #include "core/preview/SourceLines.h"
@@ -53,8 +60,12 @@ public:
 
     // The profile's server, installed on it (with the request guard) the first time it is asked for.
     static PreviewServer &of(QWebEngineProfile *profile);
-    // The local path an address of the scheme names (empty for any other address).
-    static QString localPathOf(const QUrl &url);
+    // The local path an address of the scheme names, clean and inside the folder its name stands
+    // for (empty for any other address, a name this server did not give, or a path that would
+    // leave that folder).
+    QString localPathOf(const QUrl &url) const;
+    // The address a page at this local path (absolute) is shown at, inside its root (SiteRoot.h).
+    QUrl addressOf(const QString &path);
 
     // The address a preview file is shown at (see PreviewUrl below), remembered for serving it.
     QUrl addPreview(const QString &previewFilePath, const QString &baseFolder, const Encoding &encoding,
@@ -65,11 +76,10 @@ public:
     QString previewFileOf(const QUrl &url) const;
     void setServerPageOptions(bool processOn, bool everyPage);
     void setOpenSites(const QStringList &sites) { m_sites = sites; }
-    // Whether the page at this address may load the one at request: another preview, or a file its
-    // site gives it.
-    bool pageMayLoad(const QUrl &page, const QUrl &request) const;
-    // A page the user opens (View Page): it may load from its own site as a preview does.
-    void allowPage(const QString &path);
+    // Whether an address may be loaded by the page that asks for it: a preview, or a file the place
+    // its name stands for gives (a page can name no other place than its own, whose name it reads in
+    // its own address).
+    bool mayServe(const QUrl &request) const;
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 
@@ -86,16 +96,16 @@ private:
         QString folder; // where the page stands
         PreviewSource source;
     };
+    // What the name in an address stands for: a page's root, or the folder of a page without one.
+    struct Place {
+        QString folder;
+        bool root = true;
+    };
 
-    // The file a request for this path is served from: the path itself, or a path from the site's
-    // root ("/css/site.css") resolved against a shown page's root; empty when no shown page may load
-    // it (SiteRoot.h).
-    QString allowedFile(const QString &asked) const;
-    // What a page in folder (with that root) is given for the path asked: the path itself, or with
-    // fromRoot the path from its site's root; empty when the page may not load it or, with existing,
-    // when no such file is there.
-    QString fileFor(const QString &asked, const QString &folder, const std::optional<QString> &root, bool existing,
-                    bool fromRoot) const;
+    // The name that stands for this place in addresses, made the first time it is asked for.
+    QString nameOf(const Place &place);
+    // The file at this address that a page of its place may load (SiteRoot.h), empty for none.
+    QString allowedFile(const QUrl &url) const;
     // Only the program's own preview files are served as previews: the header names the file itself.
     void servePreview(QWebEngineUrlRequestJob *job, const Preview &preview);
     // A server page is processed on a worker thread; the engine waits for its answer, the program
@@ -103,18 +113,18 @@ private:
     void process(QWebEngineUrlRequestJob *job, const QByteArray &type, ServerPageInput input, const QString &key);
     // What a page loads from its folder (images, style sheets, scripts, frames, the pages its links
     // lead to), as a browser loads the files beside a saved page.
-    void serveFile(QWebEngineUrlRequestJob *job, const QString &asked);
+    void serveFile(QWebEngineUrlRequestJob *job, const QUrl &asked);
     static void reply(QWebEngineUrlRequestJob *job, const QByteArray &type, const QByteArray &page);
 
-    QHash<QString, Preview> m_previews;      // by the path of their address
-    QStringList m_recentFolders;             // the previews' folders, the latest first
+    QHash<QString, Preview> m_previews;      // by the local path their address names
+    QHash<QString, Place> m_places;          // by the name that stands for them
+    QHash<QString, QString> m_names;         // the names, by place ("+" or "-" and its folder)
     QHash<QString, QStringList> m_filesUsed; // by preview file: what its processing read
     // By preview file: what its processing was given and made, to tell where a line came from.
     QHash<QString, ProcessedPreview> m_processed;
     // The unsaved texts of open documents as the latest preview was made (by canonical path): a
     // style sheet or script typed in another window is served as it stands there.
     QHash<QString, QByteArray> m_openTexts;
-    QStringList m_pageFolders;                    // the folders of the other pages shown
     QStringList m_boundaries;                     // this user's boundary folders (SiteRoot.h), found once
     QStringList m_sites;                          // the open sites
     bool m_processOn = true, m_everyPage = false; // for pages served from disk
@@ -132,8 +142,6 @@ QStringList PreviewFilesUsed(const QString &previewFilePath);
 // The file (canonical) that a preview's page is served at this address: a style sheet, script,
 // image or frame beside it or from its site's root; empty for a preview itself or another address.
 QString PreviewServedFile(const QUrl &url);
-// A page the user opens from disk (View Page) may load from its own site, as a preview does.
-void AllowShownPage(const QString &path);
 // The sites the user opened: a page in one has it for its root.
 void SetOpenSites(const QStringList &sites);
 // How the pages the engine opens from disk (View Page, a preview's frames and links) are processed.
@@ -141,7 +149,8 @@ void SetServerPageOptions(bool processOn, bool everyPage);
 // The preview file an address shows (empty when it shows none).
 QString PreviewFileOf(const QUrl &url);
 // A saved page's file address as the engine is sent to it, through the same scheme, so that it
-// renders and loads as the preview does; any other address as it is. And back, for showing.
+// renders and loads from its own site as the preview does (View Page); any other address as it is.
+// And back, for showing: the file address an address of the scheme stands for.
 QUrl PageUrl(const QUrl &address);
 QUrl LocalAddress(const QUrl &shown);
 

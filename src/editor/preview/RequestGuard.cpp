@@ -20,7 +20,6 @@ void RequestGuard::interceptRequest(QWebEngineUrlRequestInfo &info)
     // A page itself, at the top: the server serves only what a shown page may open.
     if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
         return;
-    const QUrl page = info.firstPartyUrl();
-    if (page.scheme() == QLatin1String(PreviewServer::Scheme) && !m_server.pageMayLoad(page, request))
+    if (!m_server.mayServe(request))
         info.block(true);
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The guard every request of a previewed page passes. Scripts must not read local files, so
 // XMLHttpRequest and fetch to local addresses are refused; a page loads local files only through
-// the preview's scheme (never file:), and only what its own site may give it (SiteRoot.h): a frame,
-// script, style sheet or image of a page asks in the name of the page shown at the top.
+// the preview's scheme (never file:), and only what its own site may give it (SiteRoot.h): the
+// address a frame, script, style sheet or image is asked at names the site it comes from.
 #pragma once
 
 #include <QWebEngineUrlRequestInterceptor>

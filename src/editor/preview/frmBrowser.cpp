@@ -42,11 +42,8 @@ frmBrowser::frmBrowser(Program &program, QWidget *parent) : QDialog(parent), m_p
     });
     program.viewPageWindow = this;
     MarkLoading(browser);
-    const QUrl address(program.ViewPageURL);
     // The page the user opens here loads from its own site, as a preview does.
-    if (address.isLocalFile())
-        AllowShownPage(address.toLocalFile());
-    browser->load(PageUrl(address));
+    browser->load(PageUrl(QUrl(program.ViewPageURL)));
 }
 
 frmBrowser::~frmBrowser()
