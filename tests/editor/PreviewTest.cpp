@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -287,24 +288,37 @@ TEST_F(Preview, BigPageIsBuiltOutOfSightAndDrawnOnceLoaded)
     struct Case {
         const char *name;
         int size;
+        bool viewPage;    // shown by View Page rather than the preview
         const char *seen; // as the page was parsed, and once loaded
     };
     const Case cases[] = {
-        {"small", 4 * 1024, "visible visible"},
-        {"big", 2 * 1024 * 1024, "hidden visible"},
+        {"small", 4 * 1024, false, "visible visible"},
+        {"big", 2 * 1024 * 1024, false, "hidden visible"},
+        {"big_view_page", 2 * 1024 * 1024, true, "hidden visible"},
     };
     for (const Case &c : cases) {
         QByteArray page = "<!DOCTYPE html>\r\n<script>var seenAsParsed = document.visibilityState;</script>\r\n";
         for (int i = 0; page.size() < c.size; ++i)
             page += "<p>line " + QByteArray::number(i) + " of the page</p>\r\n";
-        OpenDocument(*program, writeFile(QString::fromLatin1(c.name) + QStringLiteral(".html"), page));
-        frmNotePad *w = active();
-        ASSERT_TRUE(w) << c.name;
+        const QString path = writeFile(QString::fromLatin1(c.name) + QStringLiteral(".html"), page);
+        QPointer<frmBrowser> viewPage;
+        QWebEnginePage *shown = nullptr;
+        if (c.viewPage) {
+            program->ViewPageURL = QUrl::fromLocalFile(path).toString();
+            viewPage = new frmBrowser(*program);
+            viewPage->show();
+            shown = viewPage->browser->page();
+        } else {
+            OpenDocument(*program, path);
+            frmNotePad *w = active();
+            ASSERT_TRUE(w) << c.name;
+            shown = w->browser->page();
+        }
         QString seen;
         EXPECT_TRUE(waitFor(
             [&] {
                 const auto answer =
-                    RunScript(w->browser->page(),
+                    RunScript(shown,
                               QStringLiteral("document.readyState === 'complete' && typeof seenAsParsed === 'string' ? "
                                              "seenAsParsed + ' ' + document.visibilityState : ''"),
                               30000);
@@ -314,6 +328,8 @@ TEST_F(Preview, BigPageIsBuiltOutOfSightAndDrawnOnceLoaded)
             60000))
             << c.name;
         EXPECT_EQ(seen, QLatin1String(c.seen)) << c.name;
+        if (viewPage)
+            viewPage->close();
     }
 }
 

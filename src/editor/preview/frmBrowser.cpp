@@ -6,9 +6,11 @@
 #include "editor/Program.h"
 #include "editor/preview/EngineSetup.h"
 #include "editor/preview/PageLifetime.h"
+#include "editor/preview/PreviewPane.h"
 #include "editor/preview/PreviewServer.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QWebEngineView>
 
 frmBrowser::frmBrowser(Program &program, QWidget *parent) : QDialog(parent), m_program(program)
@@ -42,8 +44,34 @@ frmBrowser::frmBrowser(Program &program, QWidget *parent) : QDialog(parent), m_p
     });
     program.viewPageWindow = this;
     MarkLoading(browser);
+    // A big page is built out of sight and drawn once it has loaded, as in the preview: drawn as it
+    // came in, it was laid out again for every piece of it.
+    const QUrl address(program.ViewPageURL);
+    m_bigPage = address.isLocalFile() && QFileInfo(address.toLocalFile()).size() >= PreviewPane::StandInSize;
+    connect(browser, &QWebEngineView::loadStarted, this, [this] {
+        m_loading = true;
+        keepOutOfSightWhileLoading();
+    });
+    connect(browser, &QWebEngineView::loadFinished, this, [this] {
+        m_loading = false;
+        if (m_bigPage)
+            browser->page()->setVisible(browser->isVisible());
+    });
     // The page the user opens here loads from its own site, as a preview does.
-    browser->load(PageUrl(QUrl(program.ViewPageURL)));
+    browser->load(PageUrl(address));
+}
+
+void frmBrowser::keepOutOfSightWhileLoading()
+{
+    if (m_bigPage && m_loading)
+        browser->page()->setVisible(false);
+}
+
+void frmBrowser::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The view shown makes its page visible after this: a big page still loading is hidden again.
+    QMetaObject::invokeMethod(this, &frmBrowser::keepOutOfSightWhileLoading, Qt::QueuedConnection);
 }
 
 frmBrowser::~frmBrowser()

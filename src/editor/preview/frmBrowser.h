@@ -21,10 +21,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void keepOutOfSightWhileLoading();
+
     Program &m_program;
-    QUrl m_shown; // what the page showed before it was discarded (minimised)
+    QUrl m_shown;           // what the page showed before it was discarded (minimised)
+    bool m_bigPage = false; // built out of sight as it loads, as a big preview is
+    bool m_loading = false;
 };
 
 // Closes the View Page window if it is open (a text change of any editor window does this).
