@@ -4,6 +4,12 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QTimer>
+
+namespace
+{
+constexpr int LockRefreshDelay = 30; // ms after a key press: past its repaint, and unseen
+} // namespace
 
 EditorStatusBar::EditorStatusBar(QWidget *parent) : QStatusBar(parent)
 {
@@ -37,6 +43,10 @@ EditorStatusBar::EditorStatusBar(QWidget *parent) : QStatusBar(parent)
     m_problems->setObjectName(QStringLiteral("panelProblems"));
     m_problems->setMargin(1);
     insertPermanentWidget(2, m_problems); // the first of the permanent panels
+    m_lockTimer = new QTimer(this);
+    m_lockTimer->setSingleShot(true);
+    m_lockTimer->setInterval(LockRefreshDelay);
+    connect(m_lockTimer, &QTimer::timeout, this, &EditorStatusBar::refreshLockStates);
     refreshLockStates();
 }
 
@@ -94,6 +104,12 @@ void EditorStatusBar::refreshLockStates()
     const LockKeys::State state = m_readLocks();
     m_panels[1]->setEnabled(state.capsLock);
     m_panels[2]->setEnabled(state.numLock);
+}
+
+void EditorStatusBar::refreshLockStatesSoon()
+{
+    if (!m_lockTimer->isActive())
+        m_lockTimer->start();
 }
 
 void EditorStatusBar::setLockKeysReader(std::function<LockKeys::State()> reader)

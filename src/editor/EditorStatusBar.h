@@ -13,6 +13,7 @@
 #include <functional>
 
 class QLabel;
+class QTimer;
 
 class EditorStatusBar : public QStatusBar
 {
@@ -33,6 +34,9 @@ public:
     QString lineText() const;
     // Reads the lock states from the display server; the indicators grey out when off.
     void refreshLockStates();
+    // The same a moment later, once for any number of calls meanwhile: what a key press asks, so
+    // that the round trip to the display server is not made between the key and its repaint.
+    void refreshLockStatesSoon();
     // Where the lock states are read from instead of the display server (for tests).
     void setLockKeysReader(std::function<LockKeys::State()> reader);
     QLabel *panel(int number) const;
@@ -49,5 +53,6 @@ private:
     QLabel *m_format = nullptr;
     QLabel *m_column = nullptr;
     QLabel *m_problems = nullptr;
+    QTimer *m_lockTimer = nullptr;
     std::function<LockKeys::State()> m_readLocks = LockKeys::current;
 };

@@ -103,7 +103,7 @@ frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent
     };
     connect(Text1, &TextBox::keyPressed, this, [this, follow] {
         follow();
-        StatusBar->refreshLockStates();
+        StatusBar->refreshLockStatesSoon();
     });
     connect(Text1, &TextBox::mouseClicked, this, follow);
     // Another editor window was in front while the locks changed.

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -57,7 +58,9 @@ protected:
         QByteArray text = box.bytes();
         return text.insert(box.toByte(box.selStart()), '|');
     }
-    void type(QByteArrayView keys, QWidget *into = nullptr)
+    // Keys typed one at a time, the event loop run after each; atOnce: none run between them, as
+    // keys come faster than the text box paints.
+    void type(QByteArrayView keys, QWidget *into = nullptr, bool atOnce = false)
     {
         if (!into)
             into = &box;
@@ -76,8 +79,15 @@ protected:
                 QTest::sendKeyEvent(QTest::Click, into, Qt::Key(typed.toUpper().unicode()), QString(typed),
                                     Qt::NoModifier);
             }
-            QCoreApplication::processEvents();
+            if (!atOnce)
+                QCoreApplication::processEvents();
         }
+        // The list for the last key follows the repaint that shows the key.
+        QElapsedTimer t;
+        t.start();
+        while (box.completion().listDue() && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(box.completion().listDue());
     }
     bool listShown() const { return box.SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) != 0; }
     struct Row {
@@ -265,6 +275,52 @@ TEST_F(Typing, EndTagsNamesAndIndentation)
         {"chosen_entity_typed_on", "caf|", "&eac{Enter}ute;", "caf&eacute;|"},
     };
     run(rows);
+}
+
+// The list a key opens is no part of the key's repaint: the text box paints the key first and
+// shows the list after. A key that comes before that finds the list as it would have found it had
+// the list come with the key before it, so keys typed faster than the box paints give the same text.
+TEST_F(Typing, TheListFollowsTheKeysRepaint)
+{
+    set("|");
+    type("<se");
+    ASSERT_TRUE(listShown());
+    int paints = 0;
+    bool dueWhilePainting = false;
+    const QMetaObject::Connection painted = QObject::connect(&box, &QsciScintillaBase::SCN_PAINTED, [&] {
+        if (paints++ == 0)
+            dueWhilePainting = box.completion().listDue();
+    });
+    QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_C, QStringLiteral("c"), Qt::NoModifier);
+    EXPECT_TRUE(box.completion().listDue());
+    QElapsedTimer t;
+    t.start();
+    while ((paints == 0 || box.completion().listDue()) && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QObject::disconnect(painted);
+    EXPECT_GT(paints, 0);
+    EXPECT_TRUE(dueWhilePainting);
+    ASSERT_TRUE(listShown());
+    char item[64] = {};
+    box.SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0UL, static_cast<void *>(item));
+    EXPECT_STREQ(item, "section");
+    type("{Esc}");
+
+    const Row rows[] = {
+        {"element_taken_with_enter", "|", "<sec{Enter}", "<section|"},
+        {"attribute_then_its_values", "<input|", " ty{Enter}ch{Enter}", "<input type=\"checkbox|\""},
+        {"entity_with_its_semicolon", "caf|", "&eac{Enter}", "caf&eacute;|"},
+        {"escape_closes_the_list", "|", "<sec{Esc}{Enter}", "<sec\r\n|"},
+        {"chosen_name_typed_on", "|", "<sec{Enter}tion>", "<section>|</section>"},
+        {"written_end_tag_typed_by_hand", "|", "<b>text</b>", "<b>text</b>|"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        set(row.picture);
+        type(row.keys, nullptr, true);
+        EXPECT_EQ(picture().toStdString(), row.expected);
+        type("{Esc}");
+    }
 }
 
 TEST_F(Typing, NamesInTheTagCaseOfOptionsValuesAsTheyAre)

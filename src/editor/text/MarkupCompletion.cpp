@@ -22,6 +22,9 @@ using Kind = MarkupContext::Offer::Kind;
 
 constexpr qsizetype LineReach = 64 << 10; // bytes of a line read for its indentation and end tags
 
+// How long a list due waits for the paint that shows its key; a hidden text box paints none.
+constexpr int ListWithoutPaint = 20;
+
 // The hidden mark on end tags written for the user (the colouring's and the problems' indicators
 // lie below it).
 constexpr int WrittenIndicator = 28;
@@ -69,8 +72,26 @@ MarkupCompletion::MarkupCompletion(TextBox *box, std::function<QString()> pageFo
         if (!m_balance.warm(read, m_box->byteLength(), 512 << 10))
             m_warm->start(0);
     });
+    // The list for a key follows the repaint that shows the key: a timer started while the text box
+    // paints runs once the paint is done.
+    m_listTimer = new QTimer(this);
+    m_listTimer->setSingleShot(true);
+    connect(m_listTimer, &QTimer::timeout, this, &MarkupCompletion::listNow);
+    connect(box, &QsciScintillaBase::SCN_PAINTED, this, [this] {
+        if (m_listDue)
+            m_listTimer->start(0);
+    });
+    connect(box, &TextBox::mouseClicked, this, &MarkupCompletion::dropList);
     // A .editorconfig may have been changed while the focus was elsewhere.
-    connect(box, &TextBox::focusGained, this, [this] { m_configFor.reset(); });
+    // It is read again as the focus comes back rather than at the next Enter: a key costs no file
+    // reading (the preview takes the focus and gives it back on every update).
+    connect(box, &TextBox::focusGained, this, [this] {
+        m_configFor.reset();
+        QTimer::singleShot(0, this, [this] {
+            if (isOn())
+                editorConfigUnit();
+        });
+    });
     box->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, WrittenIndicator, QsciScintillaBase::INDIC_HIDDEN);
     box->installEventFilter(this);
 }
@@ -97,6 +118,7 @@ void MarkupCompletion::applyOptions(const SettingsStore &settings)
     m_tagCase = settings.tagCase();
     m_defaultFolder = settings.defaultDirectory();
     if (!isOn()) {
+        dropList();
         m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
         forget();
     }
@@ -106,6 +128,7 @@ void MarkupCompletion::setMarkup(bool markup)
 {
     m_markup = markup;
     if (!isOn()) {
+        dropList();
         m_box->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
         forget();
     }
@@ -113,12 +136,55 @@ void MarkupCompletion::setMarkup(bool markup)
 
 bool MarkupCompletion::offer()
 {
+    dropList();
     return isOn() && show(true);
+}
+
+void MarkupCompletion::dueList()
+{
+    m_listDue = true;
+    m_listCaret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    m_listLength = m_box->byteLength();
+    m_listTimer->start(ListWithoutPaint);
+}
+
+void MarkupCompletion::listNow()
+{
+    if (!std::exchange(m_listDue, false))
+        return;
+    m_listTimer->stop();
+    // Nothing but a paint came between: the list is the one the key would have shown.
+    if (!isOn() || m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS) != m_listCaret ||
+        m_box->byteLength() != m_listLength || m_box->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0)
+        return;
+    show(false);
+}
+
+void MarkupCompletion::dropList()
+{
+    m_listDue = false;
+    m_listTimer->stop();
 }
 
 bool MarkupCompletion::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_box && event->type() == QEvent::KeyPress) {
+    if (watched != m_box)
+        return QObject::eventFilter(watched, event);
+    // What reaches the text box next finds the list of the key before it, as it would have found
+    // it had the list been shown with the key; the focus gone, no list is shown.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+        listNow();
+        break;
+    case QEvent::FocusOut:
+        dropList();
+        break;
+    default:
+        break;
+    }
+    if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
             offer();
@@ -330,7 +396,7 @@ void MarkupCompletion::charAdded(int c)
             return;
         }
     }
-    show(false);
+    dueList();
 }
 
 void MarkupCompletion::keepIndentation()
@@ -360,7 +426,7 @@ void MarkupCompletion::beforeTab()
     m_box->SendScintilla(QsciScintillaBase::SCI_SETINDENT, spaces ? long(unit.size) : 0L);
 }
 
-IndentUnit MarkupCompletion::indentUnit()
+const std::optional<IndentUnit> &MarkupCompletion::editorConfigUnit()
 {
     const QString file = m_pageFile ? m_pageFile() : QString();
     const QString page =
@@ -371,6 +437,12 @@ IndentUnit MarkupCompletion::indentUnit()
         m_configFor = page;
         m_configUnit = EditorConfigIndent(page);
     }
+    return m_configUnit;
+}
+
+IndentUnit MarkupCompletion::indentUnit()
+{
+    editorConfigUnit();
     const qsizetype length = m_box->byteLength();
     const IndentUnit own = PageIndent(m_box->bytesIn(0, std::min<qsizetype>(length, 1 << 20)));
     IndentUnit unit = m_configUnit.value_or(own);
@@ -593,6 +665,5 @@ void MarkupCompletion::chosen(const char *selection, int position)
     wrote(std::min<long>(caret, end - back), end, kept);
     // The list opens once QScintilla is done with the one chosen from.
     if (again)
-        QMetaObject::invokeMethod(
-            this, [this] { show(false); }, Qt::QueuedConnection);
+        dueList();
 }

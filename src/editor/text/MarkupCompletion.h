@@ -59,12 +59,21 @@ Q_SIGNALS:
 public:
     // How many folders have been asked to be listed (a key that offers no files asks none).
     int listings() const { return m_listings; }
+    // Whether the list for the last key is still to be shown (it follows the key's repaint).
+    bool listDue() const { return m_listDue; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void charAdded(int c);
+    // The list of what fits at the caret is no part of the key's repaint: it is shown once the text
+    // box has painted (or before the next key reaches it), so that the key shows at once. dueList
+    // asks for it, listNow shows it while the caret and the text are still as the key left them,
+    // dropList gives it up (a click, the focus gone, the help turned off or asked for anew).
+    void dueList();
+    void listNow();
+    void dropList();
     void chosen(const char *selection, int position);
     // Shows what fits at the caret. onDemand: element names right after "<" too.
     bool show(bool onDemand);
@@ -82,6 +91,8 @@ private:
     void keepIndentation();
     // The indentation unit of the page: its .editorconfig's, else its own lines'.
     IndentUnit indentUnit();
+    // The unit the page's .editorconfig files give, read once per page file and focus.
+    const std::optional<IndentUnit> &editorConfigUnit();
     // "</" was typed and is completed with `completion`: where an end tag written for the user
     // follows with only white space between, it goes (the one typed takes its place); at the start
     // of a line, the line moves to the indentation of the start tag's line.
@@ -117,6 +128,10 @@ private:
     QFutureWatcher<QList<LinkChoice>> *m_files = nullptr;
     qint64 m_filesAt = -1; // the caret position the files are being listed for
     int m_listings = 0;
+    QTimer *m_listTimer = nullptr; // shows the list due, right after the paint or if none comes
+    bool m_listDue = false;
+    qsizetype m_listCaret = -1;  // where the caret was for the list due
+    qsizetype m_listLength = -1; // and the text's length then
     // What was written for the user while the caret stays at m_at (a byte position), moved only by
     // typing there: m_behind, what of it before the caret has not been typed over yet ("p>" of a
     // "</" completed); m_ahead, what of it stands right after the caret (end tags, a closing quote),
