@@ -5,9 +5,11 @@
 
 #include "app/frmMDI.h"
 #include "core/state/SettingsStore.h"
+#include "documents/DocumentCommands.h"
 #include "editor/Program.h"
 #include "editor/frmNotePad.h"
 #include "editor/preview/EngineSetup.h"
+#include "editor/text/TextBox.h"
 #include "launcher/BrowserEnvironment.h"
 #include "platform/Prompter.h"
 
@@ -174,6 +176,20 @@ inline double KeyToRepaint(QWidget *box, bool &painted)
     QCoreApplication::sendEvent(box, &up);
     Until(painted);
     return t.nsecsElapsed() / 1e6;
+}
+
+// Opens the file in the program: its window, once its text has painted. The flag stays set by every
+// paint of the text box after, for the caller's own waits (it must outlive the window).
+inline frmNotePad *OpenPainted(BenchProgram &bench, const QString &path, bool &painted)
+{
+    OpenDocument(bench.program, path);
+    frmNotePad *w = bench.mdi.activeEditor();
+    if (!w)
+        std::abort();
+    painted = false;
+    QObject::connect(w->Text1, &QsciScintillaBase::SCN_PAINTED, [&painted] { painted = true; });
+    Until(painted);
+    return w;
 }
 
 // Closes an editor window as the program does once closing is agreed, and lets it go at once.

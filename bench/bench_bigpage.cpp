@@ -286,13 +286,8 @@ int program(const QString &path, bool typing)
     UseBuiltChecker(bench.program);
     bench.mdi.resize(1200, 900);
     bench.mdi.show();
-    OpenDocument(bench.program, path);
-    frmNotePad *w = bench.mdi.activeEditor();
-    if (!w)
-        std::abort();
     bool painted = false;
-    QObject::connect(w->Text1, &QsciScintillaBase::SCN_PAINTED, [&painted] { painted = true; });
-    Until(painted);
+    frmNotePad *w = OpenPainted(bench, path, painted);
     std::printf("shown %lld\n", now());
     std::fflush(stdout);
     watchStalls();

@@ -66,13 +66,8 @@ int main(int argc, char **argv)
     bench.mdi.show();
     const QString path = home->filePath(QStringLiteral("big.jsp"));
     WriteBenchFile(path, text);
-    OpenDocument(bench.program, path);
-    frmNotePad *w = bench.mdi.activeEditor();
-    if (!w)
-        std::abort();
     bool painted = false;
-    QObject::connect(w->Text1, &QsciScintillaBase::SCN_PAINTED, [&painted] { painted = true; });
-    Until(painted);
+    frmNotePad *w = OpenPainted(bench, path, painted);
     const Figures ours = JumpToTheEnd(w->Text1);
     CloseEditor(w);
     Inform("10 MB page, Ctrl+End: longest stall", ours.stall, bare.stall);
