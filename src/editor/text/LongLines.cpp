@@ -107,12 +107,11 @@ void LongLines::setActive(bool on)
     // The colouring sets the lexer: none while this is on, so the text is styled here.
     Q_EMIT activeChanged(on);
     box->SendScintilla(Sci::SCI_STYLESETVISIBLE, LeftOutStyle, long(!on));
-    box->SendScintilla(Sci::SCI_ANNOTATIONCLEARALL);
     m_from = m_to = -1;
-    if (on)
+    if (on) {
         placeDrawnPart();
-    if (on)
         box->SendScintilla(Sci::SCI_ANNOTATIONSETVISIBLE, Sci::ANNOTATION_BOXED);
+    }
     box->SendScintilla(Sci::SCI_STARTSTYLING, 0UL, 0L);
     box->viewport()->update();
 }
