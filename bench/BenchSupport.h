@@ -178,6 +178,15 @@ inline double KeyToRepaint(QWidget *box, bool &painted)
     return t.nsecsElapsed() / 1e6;
 }
 
+// A bare QScintilla text box coloured as the program's text box colours a page: UTF-8, QScintilla's
+// HTML lexer set by message, the text not yet in view coloured as it comes into view.
+inline void ColourAsPage(QsciScintilla &box)
+{
+    box.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
+    box.SendScintilla(QsciScintillaBase::SCI_SETLEXERLANGUAGE, 0UL, "hypertext");
+    box.SendScintilla(QsciScintillaBase::SCI_SETIDLESTYLING, QsciScintillaBase::SC_IDLESTYLING_TOVISIBLE);
+}
+
 // Opens the file in the program: its window, once its text has painted. The flag stays set by every
 // paint of the text box after, for the caller's own waits (it must outlive the window).
 inline frmNotePad *OpenPainted(BenchProgram &bench, const QString &path, bool &painted)

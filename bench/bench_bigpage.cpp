@@ -327,9 +327,7 @@ int tenPages(const QStringList &paths)
 int bare(const QString &path)
 {
     QsciScintilla box;
-    box.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
-    box.SendScintilla(QsciScintillaBase::SCI_SETLEXERLANGUAGE, 0UL, "hypertext");
-    box.SendScintilla(QsciScintillaBase::SCI_SETIDLESTYLING, QsciScintillaBase::SC_IDLESTYLING_TOVISIBLE);
+    ColourAsPage(box);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         std::abort();

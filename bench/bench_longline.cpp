@@ -61,7 +61,7 @@ int main(int argc, char **argv)
     Figures bare;
     {
         QsciScintilla box;
-        box.SendScintilla(QsciScintillaBase::SCI_SETLEXERLANGUAGE, 0UL, "hypertext");
+        ColourAsPage(box);
         box.resize(1000, 700);
         box.show();
         bool painted = false;

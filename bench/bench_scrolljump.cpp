@@ -50,8 +50,7 @@ int main(int argc, char **argv)
     Figures bare;
     {
         QsciScintilla box;
-        box.SendScintilla(QsciScintillaBase::SCI_SETLEXERLANGUAGE, 0UL, "hypertext");
-        box.SendScintilla(QsciScintillaBase::SCI_SETIDLESTYLING, QsciScintillaBase::SC_IDLESTYLING_TOVISIBLE);
+        ColourAsPage(box);
         box.resize(1000, 700);
         box.show();
         box.SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.constData());

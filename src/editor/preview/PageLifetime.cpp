@@ -2,14 +2,55 @@
 #include "editor/preview/PageLifetime.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <QVariant>
 #include <QWebEngineView>
 
+#include <utility>
+
 namespace
 {
 const char *const Loading = "loading";
+}
+
+OutOfSightLoading::OutOfSightLoading(QWebEngineView *view) : QObject(view), m_view(view)
+{
+    // Made before the view's owner listens to its loads, so that a loaded page is drawn before the
+    // owner acts on it.
+    connect(view, &QWebEngineView::loadStarted, this, &OutOfSightLoading::keepHidden);
+    connect(view, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        // A load cut short keeps the next one out of sight, should the engine report that one as
+        // starting afresh.
+        if (!m_armed)
+            return;
+        m_view->page()->setVisible(m_view->isVisible());
+        if (ok)
+            m_armed = false;
+    });
+    view->installEventFilter(this);
+}
+
+void OutOfSightLoading::arm(bool on)
+{
+    const bool was = std::exchange(m_armed, on);
+    if (on || was)
+        m_view->page()->setVisible(!on && m_view->isVisible());
+}
+
+void OutOfSightLoading::keepHidden()
+{
+    if (m_armed)
+        m_view->page()->setVisible(false);
+}
+
+bool OutOfSightLoading::eventFilter(QObject *watched, QEvent *event)
+{
+    // A view shown makes its page visible after this: a page still to be loaded is hidden again.
+    if (watched == m_view && event->type() == QEvent::Show && m_armed)
+        QMetaObject::invokeMethod(this, &OutOfSightLoading::keepHidden, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
 }
 
 bool IsLeaveQuestion(const QString &message)

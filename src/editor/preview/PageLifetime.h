@@ -21,6 +21,28 @@ void MarkLoading(QWebEngineView *view);
 void DiscardPage(QWebEngineView *view);
 bool HoldPage(QWebEngineView *view);
 
+// A big page built out of sight: drawn as it loads, a page is laid out again for every piece of it
+// that arrives (a table of a hundred thousand rows took a minute and gigabytes instead of seconds),
+// so once armed, the view's page is hidden from the start of a load to its end, whatever shows the
+// view meanwhile, until a load has finished well. The preview and View Page each keep one.
+class OutOfSightLoading : public QObject
+{
+public:
+    explicit OutOfSightLoading(QWebEngineView *view);
+    // For the loads from now on (off again once one has loaded); the page is hidden at once, or
+    // shown again when it had been hidden.
+    void arm(bool on);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void keepHidden();
+
+    QWebEngineView *m_view;
+    bool m_armed = false;
+};
+
 // Whether a question the engine puts through javaScriptConfirm is its own "leave this page?", which
 // it asks for a page's beforeunload guard.
 bool IsLeaveQuestion(const QString &message);

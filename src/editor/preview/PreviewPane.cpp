@@ -65,7 +65,7 @@ PreviewPane::PreviewPane(QWidget *parent) : QObject(parent)
     m_aliveCheck->setSingleShot(true);
     m_aliveCheck->setInterval(PageChannel::AnswerTime);
     connect(m_aliveCheck, &QTimer::timeout, this, &PreviewPane::checkAlive);
-    connect(m_view, &QWebEngineView::loadStarted, this, &PreviewPane::keepHiddenWhileLoading);
+    m_outOfSight = new OutOfSightLoading(m_view);
     connect(m_view, &QWebEngineView::loadFinished, this, &PreviewPane::restoreScroll);
     connect(m_view->page(), &QWebEnginePage::renderProcessTerminated, this, &PreviewPane::onRendererGone);
 
@@ -157,13 +157,7 @@ void PreviewPane::load(bool navigate, bool checkAfterwards)
         coverWhileLoading();
     else
         dropStandIn();
-    // A page drawn while it loads is laid out again for every piece of it that arrives, and a table
-    // of a hundred thousand rows then takes a minute and gigabytes instead of seconds: a big page
-    // is built out of sight, and drawn once it has loaded.
-    const bool wasHidden = m_hiddenLoad != 0;
-    m_hiddenLoad = big ? m_loads : 0;
-    if (big || wasHidden)
-        m_view->page()->setVisible(!big && m_view->isVisible());
+    m_outOfSight->arm(big);
     const qint64 started = QDateTime::currentMSecsSinceEpoch();
     m_loadStarted = started;
     const bool fresh = std::exchange(m_bypassCache, false);
@@ -221,21 +215,8 @@ void PreviewPane::onRendererGone()
     Q_EMIT recovered();
 }
 
-void PreviewPane::keepHiddenWhileLoading()
-{
-    if (m_hiddenLoad)
-        m_view->page()->setVisible(false);
-}
-
 void PreviewPane::restoreScroll(bool ok)
 {
-    // A big page loaded (or given up) is drawn. A load cut short keeps the next one out of sight,
-    // should the engine report that one as starting afresh.
-    if (m_hiddenLoad) {
-        m_view->page()->setVisible(m_view->isVisible());
-        if (ok)
-            m_hiddenLoad = 0;
-    }
     // A load cut short by the next one (the engine's own reload of a page coming back from being
     // discarded, cut short by the preview's) has put nothing back yet.
     if (!ok)
@@ -339,9 +320,6 @@ bool PreviewPane::eventFilter(QObject *watched, QEvent *event)
     // The window is given to an area after the pane is made, and may be moved to another.
     if (watched == m_window && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
         watchArea();
-    // A view shown makes its page visible after this: a big page still loading is hidden again.
-    if (watched == m_view && event->type() == QEvent::Show && m_hiddenLoad)
-        QMetaObject::invokeMethod(this, &PreviewPane::keepHiddenWhileLoading, Qt::QueuedConnection);
     // The picture is of the page as it was: the view at another size, or the user reaching for the
     // page, shows the page as it is.
     if ((watched == m_view && event->type() == QEvent::Resize) ||

@@ -26,6 +26,7 @@ class QMdiSubWindow;
 class QLabel;
 class QTimer;
 class QVariant;
+class OutOfSightLoading;
 class QWebEngineView;
 
 class PreviewPane : public QObject
@@ -77,7 +78,6 @@ private:
     void checkAlive();
     void endRenderer();
     void onRendererGone();
-    void keepHiddenWhileLoading();
     void restoreScroll(bool ok);
     void scrollBack(int run, int tries, int loadingTries);
     void coverWhileLoading();
@@ -99,14 +99,14 @@ private:
     QUrl m_address;
     QPointF m_scroll; // where the page was scrolled to, for m_scrollFile
     QString m_scrollFile;
-    bool m_placePending = false; // a load is under way that will scroll the page back to m_scroll
-    bool m_bypassCache = false;  // the next load reads the page's files afresh
-    qint64 m_pageSize = 0;       // of the preview file last shown, in bytes
-    int m_loads = 0;             // loads begun, so that a look at an older one stops
-    int m_hiddenLoad = 0;        // the load of a big page, kept out of sight until it has loaded
-    int m_scrollBacks = 0;       // puttings back begun, so that only the latest goes on
-    qint64 m_loadStarted = 0;    // when the latest load began (ms since the epoch)
-    QLabel *m_standIn = nullptr; // the page's last picture, while it loads again
+    bool m_placePending = false;               // a load is under way that will scroll the page back to m_scroll
+    bool m_bypassCache = false;                // the next load reads the page's files afresh
+    qint64 m_pageSize = 0;                     // of the preview file last shown, in bytes
+    int m_loads = 0;                           // loads begun, so that a look at an older one stops
+    OutOfSightLoading *m_outOfSight = nullptr; // big pages are built out of sight
+    int m_scrollBacks = 0;                     // puttings back begun, so that only the latest goes on
+    qint64 m_loadStarted = 0;                  // when the latest load began (ms since the epoch)
+    QLabel *m_standIn = nullptr;               // the page's last picture, while it loads again
     enum class Ending { None, ThenShowAgain, ThenNotice } m_ending = Ending::None;
     bool m_reloadedAfterCrash = false; // one reload after a renderer died by itself, per update
 

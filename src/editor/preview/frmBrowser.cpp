@@ -44,34 +44,13 @@ frmBrowser::frmBrowser(Program &program, QWidget *parent) : QDialog(parent), m_p
     });
     program.viewPageWindow = this;
     MarkLoading(browser);
-    // A big page is built out of sight and drawn once it has loaded, as in the preview: drawn as it
-    // came in, it was laid out again for every piece of it.
+    // A big page is built out of sight and drawn once it has loaded, as in the preview.
     const QUrl address(program.ViewPageURL);
     m_bigPage = address.isLocalFile() && QFileInfo(address.toLocalFile()).size() >= PreviewPane::StandInSize;
-    connect(browser, &QWebEngineView::loadStarted, this, [this] {
-        m_loading = true;
-        keepOutOfSightWhileLoading();
-    });
-    connect(browser, &QWebEngineView::loadFinished, this, [this] {
-        m_loading = false;
-        if (m_bigPage)
-            browser->page()->setVisible(browser->isVisible());
-    });
+    m_outOfSight = new OutOfSightLoading(browser);
+    m_outOfSight->arm(m_bigPage);
     // The page the user opens here loads from its own site, as a preview does.
     browser->load(PageUrl(address));
-}
-
-void frmBrowser::keepOutOfSightWhileLoading()
-{
-    if (m_bigPage && m_loading)
-        browser->page()->setVisible(false);
-}
-
-void frmBrowser::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // The view shown makes its page visible after this: a big page still loading is hidden again.
-    QMetaObject::invokeMethod(this, &frmBrowser::keepOutOfSightWhileLoading, Qt::QueuedConnection);
 }
 
 frmBrowser::~frmBrowser()
@@ -99,6 +78,7 @@ void frmBrowser::changeEvent(QEvent *event)
         DiscardPage(browser);
     } else if (HoldPage(browser) && !m_shown.isEmpty()) {
         MarkLoading(browser);
+        m_outOfSight->arm(m_bigPage);
         browser->load(m_shown);
     }
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QUrl>
 
+class OutOfSightLoading;
 struct Program;
 class QWebEngineView;
 
@@ -21,15 +22,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
-    void keepOutOfSightWhileLoading();
-
     Program &m_program;
     QUrl m_shown;           // what the page showed before it was discarded (minimised)
     bool m_bigPage = false; // built out of sight as it loads, as a big preview is
-    bool m_loading = false;
+    OutOfSightLoading *m_outOfSight = nullptr;
 };
 
 // Closes the View Page window if it is open (a text change of any editor window does this).
