@@ -11,6 +11,9 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
+#include <array>
+#include <vector>
+
 namespace
 {
 struct Page {
@@ -91,26 +94,36 @@ TEST(EndTagBalance, AChangeReadsItsChunkNotThePage)
     }
 }
 
-TEST(EndTagBalance, ReadAheadInSlicesTheFirstDecisionCostsAChunk)
+TEST(EndTagBalance, ReadFromACopyThenToldOfTheChangesSinceAnswersAsReadingAnew)
 {
     Page page{Rows(60000)}; // about 4 MB
-    const auto read = page.reader();
-    int slices = 1;
-    while (!page.balance.warm(read, page.text.size(), 256 << 10)) {
-        ++slices;
-        // Typing goes on meanwhile: after what was read so far, and once before it.
-        if (slices == 3)
-            page.replace(page.text.size() - 20, 0, "<div>");
-        if (slices == 6)
-            page.replace(10, 0, "<p>");
-    }
-    EXPECT_GT(slices, 10); // in slices, not at once
-    EXPECT_TRUE(page.balance.ready(page.text.size()));
+    const QByteArray copy = page.text;
+    // Typing goes on while the copy is read: near the end, before the middle, a deletion.
+    std::vector<std::array<qsizetype, 3>> since;
+    const auto edit = [&](qsizetype at, qsizetype removed, QByteArrayView inserted) {
+        page.replace(at, removed, inserted);
+        since.push_back({at, removed, inserted.size()});
+    };
+    edit(page.text.size() - 20, 0, "<div>");
+    edit(page.text.indexOf("<table>"), 0, "<p>A price list.</p>\r\n");
+    const qsizetype row = page.text.indexOf("<tr>", page.text.size() / 3);
+    edit(row, page.text.indexOf("<tr>", row + 1) - row, {});
+    const qsizetype bold = page.text.indexOf("<b>", page.text.size() / 4);
+    edit(bold, 3, "<i>"); // the length stays
+    edit(page.text.indexOf("</b>", bold), 4, "</i>");
+    page.balance = EndTagBalance::Read(copy);
+    EXPECT_FALSE(page.balance.ready(page.text.size())); // it stands for the copy
+    for (const auto &[at, removed, inserted] : since)
+        page.balance.changed(at, removed, inserted);
+    ASSERT_TRUE(page.balance.ready(page.text.size()));
+    EndTagBalance fresh;
     const qsizetype middle = page.text.indexOf("<tr>", page.text.size() / 2);
     page.replace(middle, 0, "<section>");
-    EndTagBalance fresh;
     EXPECT_EQ(page.type(middle, "<section>", page.balance), page.type(middle, "<section>", fresh));
-    EXPECT_LE(page.balance.chunksRead(), 2);
+    // The first decision reads the chunks changed and the one typed in, not the page's sixty-odd.
+    EXPECT_LE(page.balance.chunksRead(), int(since.size()) + 3);
     const qsizetype end = page.text.lastIndexOf("<div>");
     EXPECT_EQ(page.type(end, "<div>", page.balance), page.type(end, "<div>", fresh));
+    EXPECT_EQ(page.type(row, "<td>", page.balance), page.type(row, "<td>", fresh));
+    EXPECT_EQ(page.type(bold + 3, "<b>", page.balance), page.type(bold + 3, "<b>", fresh));
 }

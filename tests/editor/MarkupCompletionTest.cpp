@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -384,6 +385,51 @@ TEST_F(Typing, APageTypedLineByLine)
         {"tab_key_in_a_tab_page", "\t<p>a</p>\r\n|", "{Tab}x", "\t<p>a</p>\r\n\tx|"},
     };
     run(rows);
+}
+
+// A big page is read for the end tags' balance aside while the text keeps changing (a paste, a
+// replace, keys): once read, it answers each ">" as reading the page anew would.
+TEST_F(Typing, ABigPageIsReadAsideWhileItChanges)
+{
+    QByteArray page = "<html>\r\n<body>\r\n<table>\r\n";
+    for (int i = 0; i < 40000; ++i) // about 2 MB
+        page += "<tr><td>" + QByteArray::number(i) + "</td><td><div>cell <b>x</b></div></td></tr>\r\n";
+    set(page + "</table>\r\n</body>\r\n</html>\r\n|");
+    QRandomGenerator random(7);
+    const char *edits[] = {"<div>", "</div>", "<section>", "</section>", "x"};
+    QElapsedTimer t;
+    t.start();
+    int changes = 0;
+    while (!box.completion().pageRead() && t.elapsed() < 30000) {
+        const QByteArray edit = edits[random.bounded(int(std::size(edits)))];
+        const long at = random.bounded(int(box.byteLength()));
+        if (random.bounded(3) == 0)
+            box.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, at, 1L);
+        else
+            box.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, at, edit.constData());
+        ++changes;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    ASSERT_TRUE(box.completion().pageRead());
+    EXPECT_GT(changes, 20);
+    // Each typed where the page was changed around it, the first on the balance as read aside.
+    for (const char *tag : {"<div>", "<section>", "<b>"})
+        for (int part = 1; part < 4; ++part) {
+            SCOPED_TRACE(std::string(tag) + " at " + std::to_string(part) + "/4");
+            const QByteArray text = box.bytes();
+            const qsizetype at = text.indexOf("<tr>", text.size() * part / 4);
+            EndTagBalance fresh;
+            QByteArray typed = text;
+            typed.insert(at, tag);
+            const bool wanted = fresh.endTagWanted(
+                [&](qsizetype from, qsizetype to) { return QByteArrayView(typed).sliced(from, to - from); },
+                typed.size(), at + qstrlen(tag), MarkupContext::OpenedBy(tag));
+            box.setSelStart(int(at));
+            type(tag);
+            type("{Esc}");
+            const QByteArray after = box.bytes().sliced(at + qstrlen(tag));
+            EXPECT_EQ(after.startsWith(QByteArray("</") + MarkupContext::OpenedBy(tag) + '>'), wanted);
+        }
 }
 
 // The site's .editorconfig sets the unit: two spaces, as the site had, whatever the page holds.

@@ -103,16 +103,6 @@ size_t EndTagBalance::chunkAt(qsizetype position) const
 
 void EndTagBalance::changed(qsizetype position, qsizetype removed, qsizetype inserted)
 {
-    if (m_warmTo >= 0) {
-        // Read ahead so far: a change after that is read when the reading gets there.
-        if (position >= m_warmTo) {
-            m_length += inserted - removed;
-        } else {
-            m_chunks.clear();
-            m_warmTo = -1;
-        }
-        return;
-    }
     if (m_chunks.empty())
         return;
     if (position < 0 || position + removed > m_length) {
@@ -138,11 +128,10 @@ void EndTagBalance::changed(qsizetype position, qsizetype removed, qsizetype ins
     }
 }
 
-std::pair<qsizetype, QList<QByteArray>> EndTagBalance::chunkUp(const Reader &read, qsizetype from, qsizetype to,
-                                                               QList<QByteArray> open, qsizetype stopAfter)
+void EndTagBalance::chunkUp(const Reader &read, qsizetype from, qsizetype to, QList<QByteArray> open)
 {
     qsizetype size = ChunkSize;
-    while (from < to && (stopAfter < 0 || from < stopAfter)) {
+    while (from < to) {
         const qsizetype end = std::min(to, from + size);
         const QByteArrayView window = read(from, end);
         const QList<MarkupPiece> pieces = MarkupScan::Pieces(window);
@@ -161,30 +150,13 @@ std::pair<qsizetype, QList<QByteArray>> EndTagBalance::chunkUp(const Reader &rea
         from += cut;
         size = ChunkSize;
     }
-    return {from, std::move(open)};
 }
 
-bool EndTagBalance::warm(const Reader &read, qsizetype length, qsizetype bytes)
+EndTagBalance EndTagBalance::Read(QByteArrayView text)
 {
-    if (ready(length))
-        return true;
-    if (m_warmTo < 0 || m_length != length) {
-        m_chunks.clear();
-        m_length = length;
-        m_warmTo = 0;
-        m_warmOpen.clear();
-    }
-    auto [to, open] = chunkUp(read, m_warmTo, length, m_warmOpen, m_warmTo + bytes);
-    m_warmTo = to;
-    m_warmOpen = std::move(open);
-    if (m_warmTo < length)
-        return false;
-    m_warmTo = -1;
-    if (m_chunks.empty()) {
-        m_chunks.emplace_back();
-        m_chunks.back().scanned = true;
-    }
-    return true;
+    EndTagBalance balance;
+    balance.build([text](qsizetype from, qsizetype to) { return text.sliced(from, to - from); }, text.size());
+    return balance;
 }
 
 void EndTagBalance::build(const Reader &read, qsizetype length)
@@ -246,18 +218,8 @@ QList<QByteArray> EndTagBalance::openAt(const Reader &read, size_t chunk, qsizet
 bool EndTagBalance::endTagWanted(const Reader &read, qsizetype length, qsizetype caret, QByteArrayView name)
 {
     m_read = 0;
-    if (m_warmTo >= 0 && m_length == length) {
-        // Read ahead part of the way: the rest now.
-        chunkUp(read, m_warmTo, length, m_warmOpen);
-        m_warmTo = -1;
-        if (m_chunks.empty()) {
-            m_chunks.emplace_back();
-            m_chunks.back().scanned = true;
-        }
-    } else if (m_chunks.empty() || m_length != length || m_warmTo >= 0) {
-        m_warmTo = -1;
+    if (m_chunks.empty() || m_length != length)
         build(read, length);
-    }
     // Chunks changed since are read first: each must end where a piece of markup ends.
     for (size_t i = 0; i < m_chunks.size(); ++i)
         if (!m_chunks[i].scanned)

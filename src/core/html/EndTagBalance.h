@@ -29,12 +29,12 @@ public:
     // been closed by the ">" before it. length: the text's length in bytes.
     bool endTagWanted(const Reader &read, qsizetype length, qsizetype caret, QByteArrayView name);
 
-    // Reads the page ahead of the first ">" (after it opens), about `bytes` of it a call, so that
-    // the first decision costs what the others do; true once the page is read whole. A change
-    // before what was read so far starts it over.
-    bool warm(const Reader &read, qsizetype length, qsizetype bytes);
+    // The balance of a whole text read at once, for reading a copy of a page on another thread
+    // while its text box takes keys: told then of the changes made to the page since the copy
+    // (changed), it stands for the page as it is, so the first ">" costs what the others do.
+    static EndTagBalance Read(QByteArrayView text);
     // Whether the page of this length is read whole.
-    bool ready(qsizetype length) const { return m_warmTo < 0 && !m_chunks.empty() && m_length == length; }
+    bool ready(qsizetype length) const { return !m_chunks.empty() && m_length == length; }
 
     // How many chunks were read again in the last call (for tests of what a change costs).
     int chunksRead() const { return m_read; }
@@ -57,9 +57,7 @@ private:
     qsizetype endOf(size_t chunk) const;
     void build(const Reader &read, qsizetype length);
     // Cuts [from, to) into chunks at the end of the list, `open` being open at from.
-    // Stops once a chunk ends at or past stopAfter; gives where it stopped and what is open there.
-    std::pair<qsizetype, QList<QByteArray>> chunkUp(const Reader &read, qsizetype from, qsizetype to,
-                                                    QList<QByteArray> open, qsizetype stopAfter = -1);
+    void chunkUp(const Reader &read, qsizetype from, qsizetype to, QList<QByteArray> open);
     void scan(const Reader &read, size_t chunk);
     QList<QByteArray> openAt(const Reader &read, size_t chunk, qsizetype caret);
     size_t chunkAt(qsizetype position) const;
@@ -67,6 +65,4 @@ private:
     std::vector<Chunk> m_chunks;
     qsizetype m_length = -1;
     int m_read = 0;
-    qsizetype m_warmTo = -1;      // while the page is read ahead: how far the chunks go
-    QList<QByteArray> m_warmOpen; // and what is open there
 };

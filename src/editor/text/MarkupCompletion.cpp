@@ -60,18 +60,15 @@ MarkupCompletion::MarkupCompletion(TextBox *box, std::function<QString()> pageFo
     connect(box, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length) { textModified(position, type, length); });
     connect(box, &TextBox::mouseClicked, this, &MarkupCompletion::forget);
-    // Once a page is there (opened, or changed much), it is read for the end tags' balance in
-    // slices of a few milliseconds while the window is idle: the first ">" on a big page then
-    // costs no more than the next.
+    // Once a page is there (opened, or changed much), a copy of it is read for the end tags'
+    // balance on a worker thread, the changes made to it meanwhile kept to be told to what the
+    // reading gives: the first ">" on a big page then costs no more than the next, and no key
+    // waits for the reading.
     m_warm = new QTimer(this);
     m_warm->setSingleShot(true);
-    connect(m_warm, &QTimer::timeout, this, [this] {
-        if (!isOn())
-            return;
-        const auto read = [this](qsizetype from, qsizetype to) { return m_box->bytesIn(from, to); };
-        if (!m_balance.warm(read, m_box->byteLength(), 512 << 10))
-            m_warm->start(0);
-    });
+    connect(m_warm, &QTimer::timeout, this, &MarkupCompletion::readBalance);
+    m_reading = new QFutureWatcher<EndTagBalance>(this);
+    connect(m_reading, &QFutureWatcher<EndTagBalance>::finished, this, &MarkupCompletion::balanceRead);
     // The list for a key follows the repaint that shows the key: a timer started while the text box
     // paints runs once the paint is done.
     m_listTimer = new QTimer(this);
@@ -274,9 +271,13 @@ void MarkupCompletion::textModified(int position, int type, int length)
         m_balance.changed(position, 0, length);
     else if (type & QsciScintillaBase::SC_MOD_DELETETEXT)
         m_balance.changed(position, length, 0);
-    if ((type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) && !m_warm->isActive() &&
-        !m_balance.ready(m_box->byteLength()))
-        m_warm->start(200);
+    if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) {
+        if (m_readingPage && m_since.size() <= MaxChangesWhileReading)
+            m_since.push_back({position, type & QsciScintillaBase::SC_MOD_DELETETEXT ? length : 0,
+                               type & QsciScintillaBase::SC_MOD_INSERTTEXT ? length : 0});
+        else if (!m_readingPage && !m_warm->isActive() && !m_balance.ready(m_box->byteLength()))
+            m_warm->start(200);
+    }
     // Text the user puts right after a written end tag is the user's.
     if (!m_writing && (type & QsciScintillaBase::SC_MOD_INSERTTEXT) &&
         m_box->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, WrittenIndicator, long(position)) != 0) {
@@ -603,6 +604,46 @@ void MarkupCompletion::listFiles(const QString &folder, bool imagesFirst)
         promise->addResult(LinkChoices(folder, imagesFirst));
         promise->finish();
     });
+}
+
+bool MarkupCompletion::pageRead() const
+{
+    return m_balance.ready(m_box->byteLength());
+}
+
+void MarkupCompletion::readBalance()
+{
+    if (!isOn() || m_readingPage || m_balance.ready(m_box->byteLength()))
+        return;
+    m_readingPage = true;
+    m_since.clear();
+    const QByteArray copy = m_box->bytesIn(0, m_box->byteLength()).toByteArray();
+    auto promise = std::make_shared<QPromise<EndTagBalance>>();
+    m_reading->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, copy] {
+        promise->addResult(EndTagBalance::Read(copy));
+        promise->finish();
+    });
+}
+
+void MarkupCompletion::balanceRead()
+{
+    m_readingPage = false;
+    QFuture<EndTagBalance> future = m_reading->future();
+    const qsizetype length = m_box->byteLength();
+    if (future.resultCount() == 0 || m_balance.ready(length))
+        return; // a ">" needed the balance before the reading was done, and read the page itself
+    EndTagBalance read = future.takeResult();
+    const bool told = m_since.size() <= MaxChangesWhileReading;
+    if (told)
+        for (const Change &change : m_since)
+            read.changed(change.position, change.removed, change.inserted);
+    m_since.clear();
+    if (told && read.ready(length))
+        m_balance = std::move(read);
+    else
+        m_warm->start(200); // changed more than the changes kept can tell: read it again
 }
 
 void MarkupCompletion::filesListed()

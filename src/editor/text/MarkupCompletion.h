@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class SettingsStore;
 class QKeyEvent;
@@ -61,6 +62,8 @@ public:
     int listings() const { return m_listings; }
     // Whether the list for the last key is still to be shown (it follows the key's repaint).
     bool listDue() const { return m_listDue; }
+    // Whether the page, as it stands, is read for the end tags' balance.
+    bool pageRead() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -105,6 +108,8 @@ private:
     // typed; any other key, a click or a change elsewhere ends the typing over.
     bool typeOver(const QKeyEvent &key);
     void textModified(int position, int type, int length);
+    void readBalance();
+    void balanceRead();
     // What was written for the user stands before the caret from `from` and after it up to `to`;
     // `kept`, written earlier, still follows it.
     void wrote(qsizetype from, qsizetype to, const QByteArray &kept);
@@ -116,7 +121,15 @@ private:
     std::function<std::optional<QString>()> m_siteRoot;
     std::function<QString()> m_pageFile;
     EndTagBalance m_balance;
-    QTimer *m_warm = nullptr; // reads a page for the balance ahead of its first ">", in slices
+    QTimer *m_warm = nullptr; // reads a page for the balance ahead of its first ">"
+    QFutureWatcher<EndTagBalance> *m_reading = nullptr;
+    bool m_readingPage = false;
+    // The changes made to the page since the copy being read was taken, in order.
+    struct Change {
+        qsizetype position, removed, inserted;
+    };
+    std::vector<Change> m_since;
+    static constexpr size_t MaxChangesWhileReading = 4096;
     // The .editorconfig unit read for m_configFor, read again once the text box has had the focus away.
     std::optional<IndentUnit> m_configUnit;
     std::optional<QString> m_configFor;
