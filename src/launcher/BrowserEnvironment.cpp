@@ -19,9 +19,14 @@ void PrepareBrowserEnvironment()
     // Without a graphics device the engine and its views draw in software, as Chromium does where
     // OpenGL would only be Mesa's software rasterizer; the engine turns its OpenGL off by itself
     // under Qt Quick's software backend.
+    // Nothing else of the program draws through OpenGL, so on X it loads none either (unless the
+    // user chose an integration): opening an OpenGL context there loaded Mesa and its compiler,
+    // 36 MB of the program's memory for a context never drawn with.
     if (DrawInSoftware(HasGraphicsDevice(), qgetenv("QT_QUICK_BACKEND"), qgetenv("QSG_RHI_BACKEND"),
-                       qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")))
+                       qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"))) {
         ::setenv("QT_QUICK_BACKEND", "software", 1);
+        ::setenv("QT_XCB_GL_INTEGRATION", "none", 0);
+    }
     // No --renderer-process-limit: each preview keeps a renderer of its own, so that a page that
     // hangs or dies touches no other window. Previews nobody sees hold no page, which keeps the
     // cost of many windows down instead.

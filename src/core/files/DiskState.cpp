@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/DiskState.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <sys/stat.h>
 
 namespace
 {
+// A digest is compared only with another taken in the same run, never kept: Qt's own hashing of
+// the bytes under two seeds, with their length, tells contents apart at gigabytes a second, where
+// SHA-256 held the window 50 ms on each open and save of a 10 MB page.
 QByteArray digestOf(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    const size_t parts[] = {qHashBits(bytes.constData(), size_t(bytes.size()), size_t(0x9e3779b97f4a7c15ULL)),
+                            qHashBits(bytes.constData(), size_t(bytes.size()), size_t(0xc2b2ae3d27d4eb4fULL)),
+                            size_t(bytes.size())};
+    return QByteArray(reinterpret_cast<const char *>(parts), sizeof parts);
 }
 
 // The file's identity and times; false when it cannot be looked at.

@@ -131,5 +131,9 @@ QString PreviewHeaderAsRead(const QString &header, const Encoding &encoding)
 QByteArray PreviewFileBytes(const QString &header, const QByteArray &text, const Encoding &encoding)
 {
     const QByteArray body = encoding.isUtf8() ? text : encoding.encode(QString::fromUtf8(text));
-    return PreviewHeaderBytes(header, encoding) + body + encoding.encode(QStringLiteral("\r\n"));
+    const QByteArray end = encoding.encode(QStringLiteral("\r\n"));
+    // Put together once: a big page is copied a single time.
+    QByteArray bytes = PreviewHeaderBytes(header, encoding);
+    bytes.reserve(bytes.size() + body.size() + end.size());
+    return bytes.append(body).append(end);
 }

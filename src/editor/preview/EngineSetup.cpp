@@ -35,7 +35,10 @@ void ShareEngineContexts()
     if (QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) || QOpenGLContext::globalShareContext())
         return;
     auto *shared = new QOpenGLContext(QCoreApplication::instance());
-    shared->create();
+    // Without OpenGL on X the context cannot be made, and trying only says so; its format is
+    // what the engine reads.
+    if (qEnvironmentVariable("QT_XCB_GL_INTEGRATION") != QLatin1String("none"))
+        shared->create();
     qt_gl_set_global_share_context(shared);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
