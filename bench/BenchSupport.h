@@ -136,6 +136,16 @@ inline void WriteBenchFile(const QString &path, const QByteArray &bytes)
         std::abort();
 }
 
+// Handles the events that come within ms, sleeping until they do as a program's event loop does
+// (processEvents given a time only polls, and a loop of it keeps the thread busy).
+inline void WaitForEvents(int ms)
+{
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(ms);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 // Runs the event loop until the flag is set (a window painted, say); the figure is useless if it
 // never is.
 inline void Until(const bool &done)
@@ -143,7 +153,7 @@ inline void Until(const bool &done)
     QElapsedTimer t;
     t.start();
     while (!done) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        WaitForEvents(5);
         if (t.elapsed() > 30000)
             std::abort();
     }
@@ -292,7 +302,7 @@ inline std::vector<double> TypeTenASecond(QWidget *box, bool &painted, int press
         t.start();
         times.push_back(KeyToRepaint(box, painted));
         while (t.elapsed() < 100)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            WaitForEvents(int(100 - t.elapsed()));
     }
     return times;
 }

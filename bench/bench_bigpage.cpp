@@ -481,6 +481,9 @@ int main(int argc, char **argv)
     // From the main window shown (before the text is) to the UI thread idle for good; the preview's
     // renderer, a process of its own, goes on building the page a while longer.
     const double uiAfterWindow = median(ours, [](const Run &r) { return r.uiIdle - said(r, "window", true); });
+    for (const Run &r : ours)
+        std::printf("  a run: window shown to UI thread idle %.0f ms, settled %.0f ms, longest stall %.1f ms\n",
+                    r.uiIdle - said(r, "window", true), r.settled, said(r, "stall"));
     const double stall = median(ours, [](const Run &r) { return said(r, "stall"); });
     const double memory = median(ours, [](const Run &r) { return r.pss; });
     const double bareSettled = median(bareRuns, [](const Run &r) { return r.settled; });

@@ -283,6 +283,7 @@ bool frmMDI::closeRequest(frmNotePad *window)
 void frmMDI::editorClosed(frmNotePad *window)
 {
     m_recovery->discard(window->slot());
+    window->finishPreviewWrite();
     DocumentClosed(m_program, window->slot(), window->caption());
 }
 

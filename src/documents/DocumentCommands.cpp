@@ -231,6 +231,7 @@ bool SaveDocumentAs(Program &program, frmNotePad *window, const QString &untitle
         }
         break;
     }
+    a->finishPreviewWrite();
     deletePreviewFile(a->caption(), a->slot());
     const bool written = WriteDocument(program, a, target);
     if (!stillOpen(program, a))

@@ -37,9 +37,13 @@
 #include <QFocusEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
+#include <QPromise>
 #include <QResizeEvent>
+#include <QThreadPool>
 #include <QWebEngineView>
 
+#include <memory>
 #include <utility>
 
 frmNotePad::frmNotePad(Program &program, QWidget *parent) : QMdiSubWindow(parent), m_program(program)
@@ -309,17 +313,58 @@ void frmNotePad::UpdatePreview()
         tmrUpdate->setEnabled(false);
         return;
     }
+    // One file is written at a time: an update that comes meanwhile follows the write.
+    if (m_writing.isRunning()) {
+        m_writeAgain = true;
+        tmrUpdate->setEnabled(false);
+        return;
+    }
     problems->clearScriptErrors();
     const bool navigate = tmrUpdate->Tag.toInt() == 1;
-    if (navigate)
-        tmrUpdate->setInterval(PreviewPlan::LaterInterval);
-    // A preview file that cannot be written is not reported; the browser shows what is there.
-    const QString previewFile = WritePreviewFile(caption(), Tag(), Text1->bytes(), m_format.encoding);
-    const QString header = PreviewHeader(previewFile);
     if (navigate) {
+        tmrUpdate->setInterval(PreviewPlan::LaterInterval);
         tmrUpdate->Tag = QStringLiteral("0");
-        m_notice->check(hasPath() ? Text1->bytes() : QByteArray(), hasPath() ? previewFolder() : QString());
     }
+    if (!big) {
+        // A preview file that cannot be written is not reported; the browser shows what is there.
+        const QByteArray text = Text1->bytes();
+        showPreview(WritePreviewFile(caption(), Tag(), text, m_format.encoding), text, navigate, false);
+        return;
+    }
+    // Writing megabytes costs the window tens of milliseconds: done aside, on a copy of the text.
+    tmrUpdate->setEnabled(false);
+    auto promise = std::make_shared<QPromise<QString>>();
+    m_writing = promise->future();
+    promise->start();
+    const int write = ++m_writes;
+    QPointer<frmNotePad> self(this);
+    QThreadPool::globalInstance()->start([promise, self, write, navigate, caption = caption(), tag = Tag(),
+                                          text = Text1->bytes(), encoding = m_format.encoding] {
+        const QString file = WritePreviewFile(caption, tag, text, encoding);
+        promise->addResult(file);
+        promise->finish();
+        QMetaObject::invokeMethod(qApp, [self, write, navigate, file, text] {
+            if (!self || write != self->m_writes)
+                return;
+            self->showPreview(file, text, navigate, true);
+            if (std::exchange(self->m_writeAgain, false))
+                self->tmrUpdate->setEnabled(true);
+        });
+    });
+}
+
+void frmNotePad::finishPreviewWrite()
+{
+    m_writing.waitForFinished();
+    ++m_writes;
+    m_writeAgain = false;
+}
+
+void frmNotePad::showPreview(const QString &previewFile, const QByteArray &text, bool navigate, bool big)
+{
+    const QString header = PreviewHeader(previewFile);
+    if (navigate)
+        m_notice->check(hasPath() ? text : QByteArray(), hasPath() ? previewFolder() : QString());
     if (previewFile != m_previewFile)
         Recovery::NotePreviewFile(previewFile);
     m_previewFile = previewFile;

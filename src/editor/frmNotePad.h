@@ -9,6 +9,7 @@
 #include "core/text/TextFormat.h"
 #include "editor/Program.h"
 
+#include <QFuture>
 #include <QList>
 #include <QMdiSubWindow>
 #include <QUrl>
@@ -86,8 +87,14 @@ public:
     // Where the saved page would be: its own folder, or for an untitled page the default folder.
     // The preview and the links the dialogs write resolve addresses against it.
     QString previewFolder() const;
-    // The preview update: writes the preview file and shows it in the browser.
+    // The preview update: writes the preview file and shows it in the browser. A big page's file
+    // is written on a worker thread, and shown once written.
     void UpdatePreview();
+    // A preview file being written on a worker thread is done with before the files go (the
+    // window closes, the document is saved under another name); what it was written for is not
+    // shown then.
+    void finishPreviewWrite();
+    bool previewBeingWritten() const { return m_writing.isRunning(); }
     // The next update sends the browser to the preview file afresh (after a save).
     void navigateNextUpdate();
     // The preview starts over: the next update comes soon and navigates; enabled unless the
@@ -121,6 +128,8 @@ private:
     void goToLine(int panel);
     bool isPage() const;        // not a style sheet or a script
     bool previewWanted() const; // a page, and the preview not off
+    // The rest of an update once the preview file is written from text.
+    void showPreview(const QString &previewFile, const QByteArray &text, bool navigate, bool big);
 
     Program &m_program;
     QString m_tag;
@@ -137,4 +146,7 @@ private:
     std::optional<QByteArray> m_fileBytes;       // see keepFileBytes
     class QuietStart *m_quiet = nullptr;         // when a big page's preview and check start
     bool m_quietNow = false;                     // the wait for a big page's update is over
+    QFuture<QString> m_writing;                  // a big page's preview file being written
+    int m_writes = 0;                            // counts the writes, so only the last one is shown
+    bool m_writeAgain = false;                   // an update came while the file was being written
 };

@@ -5,6 +5,7 @@
 #include "support/ProgramFixture.h"
 #include "support/Within.h"
 
+#include "core/preview/PreviewPlan.h"
 #include "documents/DocumentCommands.h"
 #include "editor/preview/QuietStart.h"
 #include "editor/problems/ProblemChecker.h"
@@ -13,7 +14,9 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 #include <QWebEngineView>
 
 namespace
@@ -94,6 +97,52 @@ TEST_P(BigPageStart, TheCheckWaitsForTheTextAndThePreviewAndItsHelperEnds)
     if (preview) {
         EXPECT_TRUE(Within(60000, [&] { return order.contains(QLatin1String("loaded")); }));
     }
+}
+
+class BigPagePreviewFile : public ProgramFixture
+{
+};
+
+// A big page's preview file is written aside: what was typed reaches the preview, and a window
+// closed while its file is being written leaves no file behind.
+TEST_F(BigPagePreviewFile, WrittenAsideShowsTheTextAndGoesWithTheWindow)
+{
+    mainWindow().show();
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(PageOf(3 << 20));
+    file.close();
+    OpenDocument(*program, path);
+    frmNotePad *w = active();
+    ASSERT_TRUE(w);
+    const QString preview = path + QStringLiteral(".tmp");
+    auto previewHolds = [&](QByteArrayView text) {
+        QFile f(preview);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains(text);
+    };
+    ASSERT_TRUE(Within(60000, [&] { return w->browser->url().isValid() && previewHolds("</body></html>"); }));
+    // Typed at the end while updates come: the last text is the one the preview file holds.
+    for (const char *typed : {"<p>one</p>", "<p>two</p>"}) {
+        w->Text1->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        w->Text1->replaceSelection(QString::fromLatin1(typed));
+        w->UpdatePreview();
+    }
+    EXPECT_TRUE(Within(60000, [&] { return previewHolds("<p>one</p><p>two</p>"); }));
+    // Typed again, and closed while that file is being written.
+    w->Text1->replaceSelection(QStringLiteral("<p>three</p>"));
+    // Looked at between every round of events: the writing takes milliseconds.
+    QDeadlineTimer deadline(60000);
+    while (!w->previewBeingWritten() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::usleep(200);
+    }
+    ASSERT_TRUE(w->previewBeingWritten());
+    w->closeApproved(); // its text is not kept
+    w->close();
+    processEvents();
+    EXPECT_FALSE(QFile::exists(preview));
+    EXPECT_FALSE(QFile::exists(PreviewFileInTemp(path, QStringLiteral("1"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, BigPageStart,

@@ -163,37 +163,51 @@ void PreviewServer::requestStarted(QWebEngineUrlRequestJob *job)
 
 void PreviewServer::servePreview(QWebEngineUrlRequestJob *job, const Preview &preview)
 {
-    QFile file(preview.file);
-    if (!file.open(QIODevice::ReadOnly)) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-        return;
-    }
-    const QByteArray page = file.readAll();
-    if (!page.startsWith(PreviewHeaderBytes(PreviewHeader(preview.file), preview.encoding))) {
-        job->fail(QWebEngineUrlRequestJob::RequestDenied);
-        return;
-    }
-    const QByteArray type = "text/html;charset=" + preview.encoding.name().toLatin1();
-    if (preview.source.kind == ServerPageKind::None) {
-        m_processed.remove(preview.file);
-        reply(job, type, page);
-        Q_EMIT served(preview.file, page.size());
-        return;
-    }
-    ServerPageInput input;
-    input.text = page;
-    input.documentPath = preview.source.documentPath;
-    input.documentFolder = preview.folder;
-    input.lastModified = preview.source.documentPath.isEmpty() ? QDateTime::currentDateTime()
-                                                               : QFileInfo(preview.source.documentPath).lastModified();
-    input.kind = preview.source.kind;
-    input.everyPage = preview.source.everyPage;
-    input.lineFeedsOnly = preview.source.lineFeedsOnly;
-    input.openText = [texts = preview.source.openTexts](const QString &path) -> std::optional<QByteArray> {
-        const auto text = texts.constFind(path);
-        return text == texts.constEnd() ? std::nullopt : std::optional<QByteArray>(*text);
-    };
-    process(job, type, input, preview.file);
+    // Read on a worker thread: a big page's file costs the window milliseconds to read.
+    QPointer<QWebEngineUrlRequestJob> target(job);
+    const QByteArray header = PreviewHeaderBytes(PreviewHeader(preview.file), preview.encoding);
+    QtFuture::makeReadyFuture(preview.file)
+        .then(QtFuture::Launch::Async,
+              [header](const QString &path) -> std::pair<QWebEngineUrlRequestJob::Error, QByteArray> {
+                  QFile file(path);
+                  if (!file.open(QIODevice::ReadOnly))
+                      return {QWebEngineUrlRequestJob::UrlNotFound, {}};
+                  QByteArray page = file.readAll();
+                  if (!page.startsWith(header))
+                      return {QWebEngineUrlRequestJob::RequestDenied, {}};
+                  return {QWebEngineUrlRequestJob::NoError, std::move(page)};
+              })
+        .then(this, [this, target, preview](const std::pair<QWebEngineUrlRequestJob::Error, QByteArray> &read) {
+            if (!target)
+                return;
+            if (read.first != QWebEngineUrlRequestJob::NoError) {
+                target->fail(read.first);
+                return;
+            }
+            const QByteArray &page = read.second;
+            const QByteArray type = "text/html;charset=" + preview.encoding.name().toLatin1();
+            if (preview.source.kind == ServerPageKind::None) {
+                m_processed.remove(preview.file);
+                reply(target, type, page);
+                Q_EMIT served(preview.file, page.size());
+                return;
+            }
+            ServerPageInput input;
+            input.text = page;
+            input.documentPath = preview.source.documentPath;
+            input.documentFolder = preview.folder;
+            input.lastModified = preview.source.documentPath.isEmpty()
+                                     ? QDateTime::currentDateTime()
+                                     : QFileInfo(preview.source.documentPath).lastModified();
+            input.kind = preview.source.kind;
+            input.everyPage = preview.source.everyPage;
+            input.lineFeedsOnly = preview.source.lineFeedsOnly;
+            input.openText = [texts = preview.source.openTexts](const QString &path) -> std::optional<QByteArray> {
+                const auto text = texts.constFind(path);
+                return text == texts.constEnd() ? std::nullopt : std::optional<QByteArray>(*text);
+            };
+            process(target, type, input, preview.file);
+        });
 }
 
 void PreviewServer::process(QWebEngineUrlRequestJob *job, const QByteArray &type, ServerPageInput input,
