@@ -14,10 +14,13 @@
 
 #include <Qsci/qsciscintillabase.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QWebEngineView>
+
+#include <memory>
+#include <utility>
 
 namespace
 {
@@ -129,15 +132,25 @@ TEST_F(BigPagePreviewFile, WrittenAsideShowsTheTextAndGoesWithTheWindow)
         w->UpdatePreview();
     }
     EXPECT_TRUE(Within(60000, [&] { return previewHolds("<p>one</p><p>two</p>"); }));
-    // Typed again, and closed while that file is being written.
+    // Typed again, and closed while that file is still to be written: the worker threads are held
+    // until the update has handed the writing to them, and let go as the window closes.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    // Shared with the workers, which may still be leaving them as the test ends.
+    auto held = std::make_shared<QSemaphore>(), release = std::make_shared<QSemaphore>();
+    struct Release {
+        std::shared_ptr<QSemaphore> release;
+        int count;
+        ~Release() { release->release(count); } // also when an assertion ends the test
+    } letGo{release, pool->maxThreadCount()};
+    for (int i = 0; i < letGo.count; ++i)
+        pool->start([held, release] {
+            held->release();
+            release->acquire();
+        });
+    held->acquire(letGo.count);
     w->Text1->replaceSelection(QStringLiteral("<p>three</p>"));
-    // Looked at between every round of events: the writing takes milliseconds.
-    QDeadlineTimer deadline(60000);
-    while (!w->previewBeingWritten() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
-        QThread::usleep(200);
-    }
-    ASSERT_TRUE(w->previewBeingWritten());
+    ASSERT_TRUE(Within(60000, [&] { return w->previewBeingWritten(); }));
+    release->release(std::exchange(letGo.count, 0));
     w->closeApproved(); // its text is not kept
     w->close();
     processEvents();

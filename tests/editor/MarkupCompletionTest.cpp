@@ -97,12 +97,12 @@ protected:
         const char *keys;
         const char *expected;
     };
-    template <size_t N> void run(const Row (&rows)[N])
+    template <size_t N> void run(const Row (&rows)[N], bool atOnce = false)
     {
         for (const Row &row : rows) {
             SCOPED_TRACE(row.name);
             set(row.picture);
-            type(row.keys);
+            type(row.keys, nullptr, atOnce);
             EXPECT_EQ(picture().toStdString(), row.expected);
             type("{Esc}");
         }
@@ -315,13 +315,7 @@ TEST_F(Typing, TheListFollowsTheKeysRepaint)
         {"chosen_name_typed_on", "|", "<sec{Enter}tion>", "<section>|</section>"},
         {"written_end_tag_typed_by_hand", "|", "<b>text</b>", "<b>text</b>|"},
     };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        set(row.picture);
-        type(row.keys, nullptr, true);
-        EXPECT_EQ(picture().toStdString(), row.expected);
-        type("{Esc}");
-    }
+    run(rows, true);
 }
 
 TEST_F(Typing, NamesInTheTagCaseOfOptionsValuesAsTheyAre)
